@@ -1,0 +1,101 @@
+#include "config/app_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcConfig, "vocaby.config")
+
+AppConfig &AppConfig::instance()
+{
+    static AppConfig config;
+    return config;
+}
+
+AppConfig::AppConfig()
+{
+    reload();
+}
+
+void AppConfig::reload()
+{
+    m_values.clear();
+    loadFile(QStringLiteral(":/assets/config/vocaby.conf"));
+    loadFile(userConfigPath());
+}
+
+QString AppConfig::userConfigPath() const
+{
+    const QString explicitPath = qEnvironmentVariable("VOCABY_CONFIG");
+    if (!explicitPath.isEmpty())
+        return explicitPath;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/vocaby/vocaby.conf");
+}
+
+void AppConfig::loadFile(const QString &path)
+{
+    if (!QFile::exists(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        qCWarning(lcConfig) << "cannot read settings file" << path;
+        return;
+    }
+    for (const QString &key : file.allKeys())
+        m_values.insert(key, file.value(key).toString());
+}
+
+QString AppConfig::value(const QString &key, const QString &fallback) const
+{
+    if (auto it = m_overrides.constFind(key); it != m_overrides.constEnd())
+        return *it;
+    QString envName = QStringLiteral("VOCABY_") + key.toUpper();
+    envName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (qEnvironmentVariableIsSet(envName.toLatin1().constData()))
+        return qEnvironmentVariable(envName.toLatin1().constData());
+    return m_values.value(key, fallback);
+}
+
+void AppConfig::override(const QString &key, const QString &value)
+{
+    m_overrides.insert(key, value);
+}
+
+void AppConfig::clearOverrides()
+{
+    m_overrides.clear();
+}
+
+QString AppConfig::expandHome(const QString &path)
+{
+    if (path.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+QString AppConfig::serverBaseUrl() const
+{
+    return value(QStringLiteral("server/base_url"));
+}
+
+QString AppConfig::clientToken() const
+{
+    const QString token = value(QStringLiteral("server/client_token")).trimmed();
+    if (!token.isEmpty())
+        return token;
+    QFile file(expandHome(value(QStringLiteral("server/client_token_file"))));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcConfig) << "no client token: set server/client_token or start a local vocaby-server";
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+QString AppConfig::dictionaryUrl() const { return value(QStringLiteral("services/dictionary_url")); }
+QString AppConfig::imageSearchUrl() const { return value(QStringLiteral("services/image_search_url")); }
+QString AppConfig::privacyUrl() const { return value(QStringLiteral("services/privacy_url")); }
+QString AppConfig::serverIconUrl() const { return value(QStringLiteral("services/server_icon_url")); }
+QString AppConfig::pushUrl() const { return value(QStringLiteral("services/push_url")); }
