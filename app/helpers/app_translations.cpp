@@ -1,0 +1,170 @@
+#include "helpers/app_translations.h"
+
+#include "helpers/json_translator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcTranslations, "vocaby.translations")
+
+namespace {
+QString languagePart(const QString &name)
+{
+    return name.section(QLatin1Char('_'), 0, 0);
+}
+} // namespace
+
+AppTranslations &AppTranslations::instance()
+{
+    static AppTranslations *translations = new AppTranslations;
+    return *translations;
+}
+
+AppTranslations *AppTranslations::create(QQmlEngine *, QJSEngine *)
+{
+    AppTranslations *translations = &instance();
+    QJSEngine::setObjectOwnership(translations, QJSEngine::CppOwnership);
+    return translations;
+}
+
+AppTranslations::AppTranslations(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AppTranslations::clear()
+{
+    m_tables.clear();
+    m_order.clear();
+}
+
+void AppTranslations::init(const QStringList &localeNames)
+{
+    for (const QString &name : localeNames)
+        loadTable(name, QStringLiteral(":/assets/lang/") + name + QStringLiteral(".json"));
+    if (QCoreApplication::instance())
+        installTranslator();
+}
+
+void AppTranslations::loadTable(const QString &localeName, const QString &filePath)
+{
+    if (!m_order.contains(localeName))
+        m_order.append(localeName);
+    QHash<QString, QString> &table = m_tables[localeName];
+    table.clear();
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcTranslations) << "no translation file" << filePath << "- showing the keys";
+        return;
+    }
+    const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!json.is_object()) {
+        qCWarning(lcTranslations) << "translation file" << filePath
+                                  << "is not a JSON object - showing the keys";
+        return;
+    }
+    for (const auto &[key, value] : json.items()) {
+        if (value.is_string())
+            table.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+    }
+}
+
+void AppTranslations::setLanguage(const QString &code)
+{
+    if (m_language == code)
+        return;
+    m_language = code;
+    reinstallTranslator();
+    emit languageChanged();
+}
+
+void AppTranslations::setFallbackLanguage(const QString &code)
+{
+    m_fallback = code;
+}
+
+std::optional<QString> AppTranslations::lookupIn(const QString &locale, const QString &key) const
+{
+    // The full name first ("fa_IR"); the language has no country part, so
+    // this finds a table only when one is named after the bare code.
+    if (const auto it = m_tables.constFind(locale); it != m_tables.constEnd()) {
+        if (const auto found = it->constFind(key); found != it->constEnd())
+            return *found;
+    }
+    // Then the group of the language part; of two tables with the same part
+    // the later one counts.
+    const QString language = languagePart(locale);
+    for (auto name = m_order.crbegin(); name != m_order.crend(); ++name) {
+        if (languagePart(*name) != language)
+            continue;
+        const QHash<QString, QString> &table = m_tables[*name];
+        if (const auto found = table.constFind(key); found != table.constEnd())
+            return *found;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> AppTranslations::lookup(const QString &key) const
+{
+    if (m_language.isEmpty())
+        return std::nullopt;
+    if (auto text = lookupIn(m_language, key))
+        return text;
+    if (!m_fallback.isEmpty())
+        return lookupIn(m_fallback, key);
+    return std::nullopt;
+}
+
+QString AppTranslations::tr(const QString &key) const
+{
+    return lookup(key).value_or(key);
+}
+
+QString AppTranslations::trParams(const QString &key, const QList<std::pair<QString, QString>> &values) const
+{
+    QString text = tr(key);
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('@') + name, value);
+    return text;
+}
+
+QString AppTranslations::trParams(const QString &key, const QVariantMap &values) const
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        pairs.append({it.key(), it.value().toString()});
+    return trParams(key, pairs);
+}
+
+void AppTranslations::installTranslator()
+{
+    if (!m_translator) {
+        m_translator = new JsonTranslator(this);
+        QCoreApplication::installTranslator(m_translator);
+    }
+}
+
+void AppTranslations::reinstallTranslator()
+{
+    // Installing again posts a LanguageChange event, which makes a
+    // QQmlApplicationEngine retranslate by itself.
+    if (m_translator && QCoreApplication::instance()) {
+        QCoreApplication::removeTranslator(m_translator);
+        QCoreApplication::installTranslator(m_translator);
+    }
+}
+
+QString tr(const QString &key)
+{
+    return AppTranslations::instance().tr(key);
+}
+
+QString trParams(const QString &key, const QList<std::pair<QString, QString>> &values)
+{
+    return AppTranslations::instance().trParams(key, values);
+}
