@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vocaby {
+
+// `vocaby-server [COMMAND] [options]`. Commands are looked up in a table, so
+// administration commands can join "serve" later.
+class Cli {
+public:
+    static int main(int argc, char **argv);
+    static int serve(const std::vector<std::string> &args);
+};
+
+} // namespace vocaby

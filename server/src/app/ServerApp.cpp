@@ -1,0 +1,88 @@
+#include "app/ServerApp.h"
+
+#include "config/ClientToken.h"
+#include "http/ApiContext.h"
+#include "http/HttpServer.h"
+#include "mail/Mailer.h"
+#include "repository/Database.h"
+#include "repository/Migrations.h"
+#include "services/AccountService.h"
+#include "services/FlashcardService.h"
+#include "services/FolderService.h"
+#include "services/IdentityTokenVerifier.h"
+#include "services/SessionService.h"
+#include "services/SetService.h"
+#include "services/StatisticsService.h"
+#include "services/WordService.h"
+#include "util/Crypto.h"
+#include "util/Log.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace vocaby {
+namespace {
+
+std::string hostForUrl(const std::string &host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+} // namespace
+
+ServerApp::ServerApp(Options options) : options_(std::move(options)) {}
+
+ServerApp::~ServerApp() = default;
+
+int ServerApp::start() {
+    Crypto::init();
+    std::filesystem::create_directories(options_.dataDir);
+    ::chmod(options_.dataDir.c_str(), 0700);
+    std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
+
+    db_ = Database::open(options_.db, options_.threads + 2);
+    int version = Migrations::apply(*db_);
+    Log::info("vocaby.store", db_->describe() + " at schema version " + std::to_string(version));
+
+    verifier_ = std::make_unique<IdentityTokenVerifier>(options_.firebaseProject, options_.firebaseJwks);
+    if (!verifier_->configured())
+        Log::info("vocaby.auth", "social sign-in is off (no --firebase-project / --firebase-jwks)");
+    mailer_ = Mailer::create(options_.mailOutbox, options_.smtp);
+    sessions_ = std::make_unique<SessionService>(*db_, clientToken);
+    accounts_ = std::make_unique<AccountService>(*db_, *sessions_, *mailer_, *verifier_,
+                                                 AccountService::Links{options_.publicUrl, options_.mailFrom});
+    sets_ = std::make_unique<SetService>(*db_);
+    folders_ = std::make_unique<FolderService>(*db_);
+    words_ = std::make_unique<WordService>(*db_);
+    flashcards_ = std::make_unique<FlashcardService>(*db_);
+    statistics_ = std::make_unique<StatisticsService>(*db_);
+    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_,
+                                                       *flashcards_, *statistics_, options_.publicUrl});
+
+    HttpServer::Settings settings;
+    settings.threads = options_.threads;
+    settings.accessLog = options_.accessLog;
+    http_ = std::make_unique<HttpServer>(*context_, settings);
+    port_ = http_->bind(options_.listenHost, options_.listenPort);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on " + options_.listenHost + ":" + std::to_string(options_.listenPort));
+    if (options_.publicUrl.empty()) {
+        // Links in mails point at the address the server listens on (known only now for port 0).
+        std::string url = "http://" + hostForUrl(options_.listenHost) + ":" + std::to_string(port_);
+        accounts_->setPublicUrl(url);
+        context_->publicUrl = url;
+    }
+    return port_;
+}
+
+bool ServerApp::run() { return http_->run(); }
+
+void ServerApp::stop() {
+    if (http_) http_->stop();
+}
+
+std::string ServerApp::apiUrl() const {
+    return "http://" + hostForUrl(options_.listenHost) + ":" + std::to_string(port_) + "/api/";
+}
+
+} // namespace vocaby

@@ -1,0 +1,167 @@
+#include "config/Options.h"
+
+#include <cstdlib>
+#include <functional>
+
+extern char **environ;
+
+namespace vocaby {
+namespace {
+
+struct Spec {
+    const char *flag;
+    const char *env;
+    const char *help;
+    std::function<std::optional<std::string>(Options &, const std::string &)> apply;
+};
+
+std::optional<std::string> parseListen(Options &o, const std::string &v) {
+    std::string host, port;
+    if (!v.empty() && v[0] == '[') {
+        auto close = v.find(']');
+        if (close == std::string::npos || close + 1 >= v.size() || v[close + 1] != ':')
+            return "--listen needs HOST:PORT";
+        host = v.substr(1, close - 1);
+        port = v.substr(close + 2);
+    } else {
+        auto colon = v.rfind(':');
+        if (colon == std::string::npos) return "--listen needs HOST:PORT";
+        host = v.substr(0, colon);
+        port = v.substr(colon + 1);
+    }
+    if (host.empty() || port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        return "--listen needs HOST:PORT";
+    int p = std::stoi(port);
+    if (p > 65535) return "the port must be between 0 and 65535";
+    o.listenHost = host;
+    o.listenPort = p;
+    return std::nullopt;
+}
+
+const std::vector<Spec> &specs() {
+    static const std::vector<Spec> all = {
+        {"--listen", "VOCABY_LISTEN", "HOST:PORT to listen on (default 127.0.0.1:8321; port 0 picks a free port)",
+         parseListen},
+        {"--data-dir", "VOCABY_DATA_DIR", "folder for the database, client token and outbox "
+                                          "(default $XDG_DATA_HOME/vocaby-server)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.dataDir = v; return std::nullopt; }},
+        {"--db", "VOCABY_DB", "sqlite:FILE or postgresql://... (default sqlite:<data-dir>/vocaby.db)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.db = v; return std::nullopt; }},
+        {"--client-token-file", "VOCABY_CLIENT_TOKEN_FILE",
+         "file holding the client token (default <data-dir>/client-token, made on first start)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             o.clientTokenFile = v;
+             return std::nullopt;
+         }},
+        {"--mail-outbox", "VOCABY_MAIL_OUTBOX", "folder that receives mails as .eml files (default <data-dir>/outbox)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.mailOutbox = v; return std::nullopt; }},
+        {"--smtp", "VOCABY_SMTP", "smtp://[user:password@]host[:port] or smtps://... to send mails "
+                                  "(prefer the environment variable for passwords)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.smtp = v; return std::nullopt; }},
+        {"--mail-from", "VOCABY_MAIL_FROM", "sender of mails (default \"Vocaby <no-reply@localhost>\")",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.mailFrom = v; return std::nullopt; }},
+        {"--public-url", "VOCABY_PUBLIC_URL", "address used in mailed links (default http://HOST:PORT it listens on)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return "--public-url must be an http(s) address";
+             o.publicUrl = v;
+             while (!o.publicUrl.empty() && o.publicUrl.back() == '/') o.publicUrl.pop_back();
+             return std::nullopt;
+         }},
+        {"--firebase-project", "VOCABY_FIREBASE_PROJECT", "Firebase project id accepted for Google/Apple sign-in",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             o.firebaseProject = v;
+             return std::nullopt;
+         }},
+        {"--firebase-jwks", "VOCABY_FIREBASE_JWKS", "JWKS file or https address of the identity-token keys",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.firebaseJwks = v; return std::nullopt; }},
+        {"--threads", "VOCABY_THREADS", "request threads (default 32)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
+                 return "--threads needs a number from 1 to 9999";
+             o.threads = static_cast<std::size_t>(std::stoi(v));
+             return std::nullopt;
+         }},
+        {"--no-access-log", "VOCABY_NO_ACCESS_LOG", "leave out the access log lines (flag; env: 1)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             o.accessLog = !(v.empty() || v == "1" || v == "true");
+             return std::nullopt;
+         }},
+    };
+    return all;
+}
+
+bool isSwitch(const Spec &s) { return std::string(s.flag) == "--no-access-log"; }
+
+} // namespace
+
+std::map<std::string, std::string> Options::environment() {
+    std::map<std::string, std::string> env;
+    for (char **e = environ; e && *e; ++e) {
+        std::string entry(*e);
+        auto eq = entry.find('=');
+        if (eq != std::string::npos && entry.rfind("VOCABY_", 0) == 0) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    if (const char *xdg = std::getenv("XDG_DATA_HOME")) env["XDG_DATA_HOME"] = xdg;
+    if (const char *home = std::getenv("HOME")) env["HOME"] = home;
+    return env;
+}
+
+std::optional<std::string> Options::parse(const std::vector<std::string> &args,
+                                          const std::map<std::string, std::string> &env, Options &out) {
+    for (const Spec &s : specs()) {
+        auto it = env.find(s.env);
+        if (it != env.end() && !it->second.empty())
+            if (auto error = s.apply(out, it->second)) return std::string(s.env) + ": " + *error;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Spec *spec = nullptr;
+        for (const Spec &s : specs())
+            if (arg == s.flag) spec = &s;
+        if (!spec) return "unknown option " + arg + " (see --help)";
+        if (isSwitch(*spec)) {
+            if (auto error = spec->apply(out, inlineValue ? value : "")) return *error;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return arg + " needs a value";
+            value = args[++i];
+        }
+        if (auto error = spec->apply(out, value)) return *error;
+    }
+    if (out.dataDir.empty()) {
+        auto xdg = env.find("XDG_DATA_HOME");
+        auto home = env.find("HOME");
+        if (xdg != env.end() && !xdg->second.empty()) out.dataDir = xdg->second + "/vocaby-server";
+        else if (home != env.end() && !home->second.empty()) out.dataDir = home->second + "/.local/share/vocaby-server";
+        else return "no data folder: give --data-dir or set HOME";
+    }
+    if (out.db.empty()) out.db = "sqlite:" + out.dataDir + "/vocaby.db";
+    if (out.clientTokenFile.empty()) out.clientTokenFile = out.dataDir + "/client-token";
+    if (out.mailOutbox.empty()) out.mailOutbox = out.dataDir + "/outbox";
+    if (out.firebaseProject.empty() != out.firebaseJwks.empty())
+        return "--firebase-project and --firebase-jwks go together";
+    return std::nullopt;
+}
+
+std::string Options::help() {
+    std::string text = "Usage: vocaby-server [serve] [options]\n"
+                       "       vocaby-server --help | --version\n\n"
+                       "Runs the Vocaby application server. Options (each also as an environment variable):\n";
+    for (const Spec &s : specs()) {
+        std::string left = std::string("  ") + s.flag + (isSwitch(s) ? "" : " VALUE");
+        text += left + std::string(left.size() < 28 ? 28 - left.size() : 1, ' ') + s.help + "\n" +
+                std::string(28, ' ') + "[" + s.env + "]\n";
+    }
+    text += "  --help                    show this text\n  --version                 show the version\n";
+    return text;
+}
+
+} // namespace vocaby

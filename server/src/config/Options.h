@@ -1,0 +1,34 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vocaby {
+
+// Settings of `vocaby-server serve`: each flag has a VOCABY_* environment twin;
+// a flag wins over the environment, which wins over the default.
+struct Options {
+    std::string listenHost = "127.0.0.1";
+    int listenPort = 8321;
+    std::string dataDir;
+    std::string db;
+    std::string clientTokenFile;
+    std::string mailOutbox;
+    std::string smtp;
+    std::string publicUrl;
+    std::string mailFrom = "Vocaby <no-reply@localhost>";
+    std::string firebaseProject;
+    std::string firebaseJwks;
+    std::size_t threads = 32;
+    bool accessLog = true;
+
+    // Parses arguments (without the program and command names) over the environment.
+    // Returns an error text, or none on success; fills the defaults that depend on others.
+    static std::optional<std::string> parse(const std::vector<std::string> &args,
+                                            const std::map<std::string, std::string> &env, Options &out);
+    static std::map<std::string, std::string> environment();
+    static std::string help();
+};
+
+} // namespace vocaby

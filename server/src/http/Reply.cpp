@@ -1,0 +1,45 @@
+#include "http/Reply.h"
+
+#include <httplib.h>
+
+namespace vocaby {
+
+void Reply::json(httplib::Response &res, int status, const Json &body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+void Reply::ok(httplib::Response &res, const Json &data, const std::string &messageKey) {
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = messageKey;
+    body["data"] = data;
+    json(res, 200, body);
+}
+
+void Reply::list(httplib::Response &res, Json data, Json paging) {
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = "success";
+    body["data"] = std::move(data);
+    body["paging"] = std::move(paging);
+    json(res, 200, body);
+}
+
+void Reply::error(httplib::Response &res, int status, const std::string &messageKey, const Json &form) {
+    Json body = Json::object();
+    body["success"] = false;
+    body["message"] = messageKey;
+    if (form.is_object()) body["form"] = form;
+    json(res, status, body);
+}
+
+void Reply::html(httplib::Response &res, int status, const std::string &page) {
+    res.status = status;
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_content(page, "text/html; charset=utf-8");
+}
+
+} // namespace vocaby

@@ -1,0 +1,23 @@
+#pragma once
+#include "util/Json.h"
+
+namespace httplib {
+struct Response;
+}
+
+namespace vocaby {
+
+// Writes the reply envelope: one JSON object in UTF-8 with an explicit character set.
+class Reply {
+public:
+    static void json(httplib::Response &res, int status, const Json &body);
+    // {"success": true, "message": key, "data": data}
+    static void ok(httplib::Response &res, const Json &data, const std::string &messageKey = "success");
+    // {"success": true, "message": "success", "data": [...], "paging": {...}}
+    static void list(httplib::Response &res, Json data, Json paging);
+    // {"success": false, "message": key[, "form": {...}]}
+    static void error(httplib::Response &res, int status, const std::string &messageKey, const Json &form = Json());
+    static void html(httplib::Response &res, int status, const std::string &page);
+};
+
+} // namespace vocaby

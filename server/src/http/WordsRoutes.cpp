@@ -1,0 +1,74 @@
+#include "http/WordsRoutes.h"
+
+#include "http/JsonInput.h"
+#include "http/PageParams.h"
+#include "http/Reply.h"
+#include "repository/WordRepository.h"
+#include "services/ServiceError.h"
+#include "services/WordService.h"
+#include "util/ObjectId.h"
+#include "util/Text.h"
+
+#include <httplib.h>
+
+namespace vocaby {
+namespace {
+
+WordService::Input readInput(RequestContext &ctx) {
+    JsonInput in(ctx.body());
+    WordService::Input input;
+    input.word = in.text("word");
+    input.meaning = in.text("meaning");
+    input.setId = in.text("set_id");
+    input.from = in.text("from");
+    input.to = in.text("to");
+    input.image = in.text("image");
+    in.finish();
+    if (input.setId) input.setId = Text::asciiLower(*input.setId);
+    return input;
+}
+
+} // namespace
+
+void WordsRoutes::install(Router &router) {
+    ApiContext &api = router.context();
+
+    router.get("words", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        PageRequest page = PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"),
+                                            ctx.query("orderReverse"));
+        if (!WordRepository::isSortable(page.orderBy)) page.orderBy = "_id";
+        std::optional<std::string> setId = ctx.query("set_id");
+        if (setId && !ObjectId::isValid(*setId)) throw ServiceError::badRequest("error.id.invalid");
+        if (setId) setId = Text::asciiLower(*setId);
+        auto result = api.words.list(caller, setId, page);
+        Json data = Json::array();
+        for (const Word &w : result.words) data.push_back(w.toJson());
+        Reply::list(res, std::move(data),
+                    Paging::toJson(page, result.total, static_cast<std::int64_t>(result.words.size())));
+    });
+
+    router.post("words", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        Reply::ok(res, api.words.create(caller, readInput(ctx)).toJson(), "word.created");
+    });
+
+    router.get("words/delete/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        api.words.remove(caller, ctx.idParam(1));
+        Reply::ok(res, nullptr, "word.deleted");
+    });
+
+    router.get("words/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        Reply::ok(res, api.words.get(caller, ctx.idParam(1)).toJson());
+    });
+
+    router.post("words/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        std::string id = ctx.idParam(1);
+        Reply::ok(res, api.words.update(caller, id, readInput(ctx)).toJson(), "word.updated");
+    });
+}
+
+} // namespace vocaby

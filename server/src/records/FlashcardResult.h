@@ -1,0 +1,18 @@
+#pragma once
+#include "util/Json.h"
+#include <string>
+
+namespace vocaby {
+
+// The last answer a learner gave for one word.
+struct FlashcardResult {
+    std::string id;
+    std::string userId;
+    std::string setId;
+    std::string wordId;
+    bool passed = false;
+
+    Json toJson() const;
+};
+
+} // namespace vocaby

@@ -1,0 +1,128 @@
+#include "repository/Migrations.h"
+
+#include "util/Clock.h"
+
+namespace vocaby {
+
+const std::vector<Migrations::Step> &Migrations::steps() {
+    // The same SQL runs on SQLite and PostgreSQL: TEXT, BIGINT and INTEGER (0/1 for flags) only.
+    static const std::vector<Step> all = {
+        {1,
+         "accounts, sets, folders, words, flashcards and answers",
+         {
+             "CREATE TABLE users ("
+             " id TEXT PRIMARY KEY,"
+             " email TEXT NOT NULL UNIQUE,"
+             " name TEXT NOT NULL,"
+             " photo_url TEXT NOT NULL DEFAULT '',"
+             " password_hash TEXT,"
+             " active INTEGER NOT NULL DEFAULT 0,"
+             " firebase_uid TEXT UNIQUE,"
+             " language TEXT NOT NULL DEFAULT 'en',"
+             " created_at BIGINT NOT NULL)",
+             "CREATE TABLE sessions ("
+             " token_hash TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " created_at BIGINT NOT NULL,"
+             " last_used_at BIGINT NOT NULL,"
+             " expires_at BIGINT NOT NULL)",
+             "CREATE INDEX sessions_user ON sessions(user_id)",
+             "CREATE TABLE account_tokens ("
+             " token_hash TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " purpose TEXT NOT NULL,"
+             " expires_at BIGINT NOT NULL,"
+             " used INTEGER NOT NULL DEFAULT 0)",
+             "CREATE INDEX account_tokens_user ON account_tokens(user_id, purpose)",
+             "CREATE TABLE devices ("
+             " token TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " device_type TEXT NOT NULL DEFAULT '',"
+             " language TEXT NOT NULL DEFAULT '',"
+             " updated_at BIGINT NOT NULL)",
+             "CREATE INDEX devices_user ON devices(user_id)",
+             "CREATE TABLE word_sets ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " title TEXT NOT NULL,"
+             " description TEXT NOT NULL DEFAULT '',"
+             " from_lang TEXT NOT NULL,"
+             " to_lang TEXT NOT NULL,"
+             " is_public INTEGER NOT NULL DEFAULT 0,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX word_sets_user ON word_sets(user_id, id)",
+             "CREATE INDEX word_sets_public ON word_sets(is_public, id)",
+             "CREATE TABLE folders ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " title TEXT NOT NULL,"
+             " description TEXT NOT NULL DEFAULT '',"
+             " image TEXT NOT NULL DEFAULT '',"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX folders_user ON folders(user_id, id)",
+             "CREATE TABLE folder_sets ("
+             " folder_id TEXT NOT NULL REFERENCES folders(id) ON DELETE CASCADE,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " added_at BIGINT NOT NULL,"
+             " PRIMARY KEY (folder_id, set_id))",
+             "CREATE INDEX folder_sets_set ON folder_sets(set_id)",
+             "CREATE TABLE words ("
+             " id TEXT PRIMARY KEY,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " word TEXT NOT NULL,"
+             " meaning TEXT NOT NULL,"
+             " word_fold TEXT NOT NULL,"
+             " meaning_fold TEXT NOT NULL,"
+             " from_lang TEXT NOT NULL,"
+             " to_lang TEXT NOT NULL,"
+             " image TEXT NOT NULL DEFAULT '',"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX words_set ON words(set_id, id)",
+             "CREATE INDEX words_user ON words(user_id, id)",
+             "CREATE TABLE flashcards ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " word_id TEXT NOT NULL UNIQUE REFERENCES words(id) ON DELETE CASCADE,"
+             " passed INTEGER NOT NULL,"
+             " updated_at BIGINT NOT NULL)",
+             "CREATE INDEX flashcards_set ON flashcards(set_id, passed)",
+             "CREATE INDEX flashcards_user ON flashcards(user_id)",
+             "CREATE TABLE answers ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " word_id TEXT NOT NULL REFERENCES words(id) ON DELETE CASCADE,"
+             " passed INTEGER NOT NULL,"
+             " answered_at BIGINT NOT NULL,"
+             " day TEXT NOT NULL)",
+             "CREATE INDEX answers_user_day ON answers(user_id, day)",
+             "CREATE INDEX answers_word ON answers(word_id)",
+             "CREATE INDEX answers_set ON answers(set_id)",
+         }},
+    };
+    return all;
+}
+
+int Migrations::apply(Database &db) {
+    auto tx = db.begin(true);
+    if (db.kind() == Database::Kind::Postgres) {
+        // Several server instances may start together against one database.
+        tx->query("SELECT pg_advisory_xact_lock(832101)");
+    }
+    tx->execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
+    int current = static_cast<int>(tx->queryCount("SELECT COALESCE(MAX(version), 0) FROM schema_migrations"));
+    for (const Step &step : steps()) {
+        if (step.version <= current) continue;
+        for (const std::string &sql : step.statements) tx->execute(sql);
+        tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
+                    {step.version, step.name, Clock::nowSeconds()});
+        current = step.version;
+    }
+    tx->commit();
+    return current;
+}
+
+} // namespace vocaby

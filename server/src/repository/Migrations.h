@@ -1,0 +1,19 @@
+#pragma once
+#include "repository/Database.h"
+
+namespace vocaby {
+
+// Numbered schema steps, applied in order at start; each runs once per database.
+class Migrations {
+public:
+    struct Step {
+        int version;
+        const char *name;
+        std::vector<std::string> statements;
+    };
+    static const std::vector<Step> &steps();
+    // Applies every missing step; returns the schema version reached.
+    static int apply(Database &db);
+};
+
+} // namespace vocaby

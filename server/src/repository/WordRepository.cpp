@@ -1,0 +1,96 @@
+#include "repository/WordRepository.h"
+
+#include "util/Text.h"
+
+namespace vocaby {
+namespace {
+
+const char *kSelect = "SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image FROM words";
+
+Word fromRow(const Row &row) {
+    Word w;
+    w.id = row.text(0);
+    w.setId = row.text(1);
+    w.userId = row.text(2);
+    w.word = row.text(3);
+    w.meaning = row.text(4);
+    w.from = row.text(5);
+    w.to = row.text(6);
+    w.image = row.text(7);
+    return w;
+}
+
+std::string orderClause(const PageRequest &page) {
+    std::string column = page.orderBy == "word" ? "word" : page.orderBy == "meaning" ? "meaning" : "id";
+    std::string direction = page.orderReverse ? " DESC" : " ASC";
+    return " ORDER BY " + column + direction + ", id" + direction + " LIMIT ? OFFSET ?";
+}
+
+} // namespace
+
+bool WordRepository::isSortable(const std::string &orderBy) {
+    return orderBy.empty() || orderBy == "_id" || orderBy == "word" || orderBy == "meaning";
+}
+
+std::optional<Word> WordRepository::find(const std::string &id) {
+    auto row = tx_.queryOne(std::string(kSelect) + " WHERE id = ?", {id});
+    if (!row) return std::nullopt;
+    return fromRow(*row);
+}
+
+std::vector<Word> WordRepository::list(const std::optional<std::string> &setId, const std::string &userId,
+                                       const PageRequest &page) {
+    std::vector<Word> words;
+    Rows rows = setId ? tx_.query(std::string(kSelect) + " WHERE set_id = ?" + orderClause(page),
+                                  {*setId, page.pageSize, page.offset()})
+                      : tx_.query(std::string(kSelect) + " WHERE user_id = ?" + orderClause(page),
+                                  {userId, page.pageSize, page.offset()});
+    words.reserve(rows.size());
+    for (const Row &row : rows) words.push_back(fromRow(row));
+    return words;
+}
+
+std::int64_t WordRepository::count(const std::optional<std::string> &setId, const std::string &userId) {
+    return setId ? tx_.queryCount("SELECT COUNT(*) FROM words WHERE set_id = ?", {*setId})
+                 : tx_.queryCount("SELECT COUNT(*) FROM words WHERE user_id = ?", {userId});
+}
+
+std::vector<Word> WordRepository::search(const std::string &userId, const std::string &foldedNeedle,
+                                         const PageRequest &page) {
+    std::string pattern = Text::containsPattern(foldedNeedle);
+    std::vector<Word> words;
+    for (const Row &row : tx_.query(std::string(kSelect) +
+                                        " WHERE user_id = ? AND (word_fold LIKE ? ESCAPE '\\' OR meaning_fold LIKE ? "
+                                        "ESCAPE '\\')" +
+                                        orderClause(page),
+                                    {userId, pattern, pattern, page.pageSize, page.offset()}))
+        words.push_back(fromRow(row));
+    return words;
+}
+
+std::int64_t WordRepository::countSearch(const std::string &userId, const std::string &foldedNeedle) {
+    std::string pattern = Text::containsPattern(foldedNeedle);
+    return tx_.queryCount("SELECT COUNT(*) FROM words WHERE user_id = ? AND (word_fold LIKE ? ESCAPE '\\' OR "
+                          "meaning_fold LIKE ? ESCAPE '\\')",
+                          {userId, pattern, pattern});
+}
+
+void WordRepository::insert(const Word &w, std::int64_t now) {
+    tx_.execute("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang, "
+                "image, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {w.id, w.setId, w.userId, w.word, w.meaning, Text::fold(w.word), Text::fold(w.meaning), w.from, w.to,
+                 w.image, now});
+}
+
+void WordRepository::update(const Word &w) {
+    tx_.execute("UPDATE words SET set_id = ?, word = ?, meaning = ?, word_fold = ?, meaning_fold = ?, image = ?, "
+                "from_lang = ?, to_lang = ? WHERE id = ?",
+                {w.setId, w.word, w.meaning, Text::fold(w.word), Text::fold(w.meaning), w.image, w.from, w.to, w.id});
+}
+
+void WordRepository::remove(const std::string &id) {
+    // Its flashcard result and answers go with it (ON DELETE CASCADE).
+    tx_.execute("DELETE FROM words WHERE id = ?", {id});
+}
+
+} // namespace vocaby

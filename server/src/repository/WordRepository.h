@@ -1,0 +1,28 @@
+#pragma once
+#include "records/Paging.h"
+#include "records/Word.h"
+#include "repository/Database.h"
+
+namespace vocaby {
+
+class WordRepository {
+public:
+    explicit WordRepository(DbTransaction &tx) : tx_(tx) {}
+    std::optional<Word> find(const std::string &id);
+    // Words of one set, or of every set of a user when setId is none.
+    std::vector<Word> list(const std::optional<std::string> &setId, const std::string &userId,
+                           const PageRequest &page);
+    std::int64_t count(const std::optional<std::string> &setId, const std::string &userId);
+    // The user's words whose word or meaning contains the folded needle.
+    std::vector<Word> search(const std::string &userId, const std::string &foldedNeedle, const PageRequest &page);
+    std::int64_t countSearch(const std::string &userId, const std::string &foldedNeedle);
+    void insert(const Word &word, std::int64_t now);
+    void update(const Word &word);
+    void remove(const std::string &id);
+    static bool isSortable(const std::string &orderBy);
+
+private:
+    DbTransaction &tx_;
+};
+
+} // namespace vocaby

@@ -1,0 +1,17 @@
+#pragma once
+#include "services/ServiceError.h"
+
+namespace vocaby {
+
+// Field rules shared by the account forms. Error texts are the client's own
+// translation keys where it has one.
+class AccountRules {
+public:
+    static std::string normaliseEmail(const std::string &email);
+    static void checkName(FormErrors &form, const std::string &name);
+    static void checkEmail(FormErrors &form, const std::string &email);
+    static void checkPassword(FormErrors &form, const std::string &field, const std::string &password);
+    static bool isLanguageCode(const std::string &code);
+};
+
+} // namespace vocaby

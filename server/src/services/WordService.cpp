@@ -1,0 +1,114 @@
+#include "services/WordService.h"
+
+#include "repository/FlashcardRepository.h"
+#include "repository/WordRepository.h"
+#include "services/ContentRules.h"
+#include "services/Ownership.h"
+#include "services/ServiceError.h"
+#include "util/Clock.h"
+#include "util/ObjectId.h"
+#include "util/Text.h"
+
+namespace vocaby {
+namespace {
+
+void validate(const WordService::Input &in, bool creating) {
+    FormErrors form;
+    if (creating || in.word) ContentRules::text(form, "word", in.word.value_or(""), ContentRules::wordMax, true);
+    if (creating || in.meaning)
+        ContentRules::text(form, "meaning", in.meaning.value_or(""), ContentRules::wordMax, true);
+    if (creating || in.setId) {
+        if (!ObjectId::isValid(in.setId.value_or(""))) form.fail("set_id", "", "error.id.invalid");
+        else form.ok("set_id", *in.setId);
+    }
+    if (in.from) ContentRules::language(form, "from", *in.from);
+    if (in.to) ContentRules::language(form, "to", *in.to);
+    if (in.image) ContentRules::image(form, "image", *in.image);
+    form.throwIfFailed();
+}
+
+} // namespace
+
+WordService::Page WordService::list(const Caller &caller, const std::optional<std::string> &setId,
+                                    const PageRequest &page) {
+    auto tx = db_.begin(false);
+    if (setId) Ownership::readableSet(*tx, caller, *setId);
+    WordRepository words(*tx);
+    Page result{words.list(setId, caller.userId, page), words.count(setId, caller.userId)};
+    tx->commit();
+    return result;
+}
+
+Word WordService::get(const Caller &caller, const std::string &id) {
+    auto tx = db_.begin(false);
+    Word word = Ownership::ownWord(*tx, caller, id);
+    tx->commit();
+    return word;
+}
+
+Word WordService::create(const Caller &caller, const Input &input) {
+    validate(input, true);
+    auto tx = db_.begin(true);
+    WordSet set = Ownership::ownSet(*tx, caller, *input.setId);
+    Word word;
+    word.id = ObjectId::generate();
+    word.setId = set.id;
+    word.userId = caller.userId;
+    word.word = *input.word;
+    word.meaning = *input.meaning;
+    word.from = input.from.value_or(set.from);
+    word.to = input.to.value_or(set.to);
+    word.image = input.image.value_or("");
+    WordRepository(*tx).insert(word, Clock::nowSeconds());
+    tx->commit();
+    return word;
+}
+
+Word WordService::update(const Caller &caller, const std::string &id, const Input &input) {
+    validate(input, false);
+    auto tx = db_.begin(true);
+    Word word = Ownership::ownWord(*tx, caller, id);
+    if (input.setId && *input.setId != word.setId) {
+        // Moving a word to another own set starts its practice there afresh.
+        WordSet target = Ownership::ownSet(*tx, caller, *input.setId);
+        FlashcardRepository results(*tx);
+        results.removeByWord(word.id);
+        results.moveAnswers(word.id, target.id);
+        word.setId = target.id;
+        if (!input.from) word.from = target.from;
+        if (!input.to) word.to = target.to;
+    }
+    if (input.word) word.word = *input.word;
+    if (input.meaning) word.meaning = *input.meaning;
+    if (input.from) word.from = *input.from;
+    if (input.to) word.to = *input.to;
+    if (input.image) word.image = *input.image;
+    WordRepository(*tx).update(word);
+    tx->commit();
+    return word;
+}
+
+void WordService::remove(const Caller &caller, const std::string &id) {
+    auto tx = db_.begin(true);
+    Ownership::ownWord(*tx, caller, id);
+    WordRepository(*tx).remove(id);
+    tx->commit();
+}
+
+WordService::Page WordService::search(const Caller &caller, const std::optional<std::string> &email,
+                                      const std::string &text, const PageRequest &page) {
+    Ownership::requireOwnEmail(caller, email);
+    if (Text::length(text) > searchMax) {
+        FormErrors form;
+        form.fail("search", "", "error.text.long");
+        form.throwIfFailed();
+    }
+    std::string needle = Text::fold(Text::trim(text));
+    auto tx = db_.begin(false);
+    WordRepository words(*tx);
+    Page result{words.search(caller.userId, needle, page), words.countSearch(caller.userId, needle)};
+    tx->commit();
+    return result;
+}
+
+} // namespace vocaby

@@ -1,0 +1,7 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace vocaby {
+// Replies keep their members in the order they are written.
+using Json = nlohmann::ordered_json;
+} // namespace vocaby
