@@ -1,0 +1,33 @@
+# Two commands for a new machine:
+#   make run   - install what is missing, build, start a local server, open Vocaby
+#   make test  - install what is missing, build, run every test through CTest
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap configure build run test bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); \
+	fi
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@scripts/run-local $(BUILD)
+
+test: build
+	@scripts/run-tests $(BUILD)
+
+bench: build
+	@bench/run-server-bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

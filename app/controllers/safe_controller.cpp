@@ -1,0 +1,44 @@
+#include "controllers/safe_controller.h"
+
+#include "controllers/auth_controller.h"
+#include "navigation/navigator.h"
+
+SafeController::SafeController(QObject *parent)
+    : Controller(parent)
+{
+}
+
+QStringList SafeController::requiredParameters() const
+{
+    return m_required;
+}
+
+void SafeController::setRequiredParameters(const QStringList &names)
+{
+    if (m_required == names)
+        return;
+    m_required = names;
+    emit requiredParametersChanged();
+}
+
+void SafeController::onReady()
+{
+    guard();
+}
+
+bool SafeController::guard()
+{
+    if (!AuthController::isLogin()) {
+        Navigator::instance()->replaceAll(QStringLiteral("/splash"));
+        return false;
+    }
+    const QVariantMap params = parameters();
+    for (const QString &name : requiredParameters()) {
+        const QVariant value = params.value(name);
+        if (!value.isValid() || value.isNull() || value.toString().isEmpty()) {
+            Navigator::instance()->replace(QStringLiteral("/sets"));
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vocaby
+
+// The window shell: the page stack and the message bar layer.
+ApplicationWindow {
+    id: window
+
+    title: "Vocaby"
+    width: 1024
+    height: 720
+    minimumWidth: 380
+    minimumHeight: 560
+
+    Material.theme: ThemeHelper.dark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.accent
+    Material.accent: AppTheme.accent
+
+    LayoutMirroring.enabled: LanguageHelper.rtl
+    LayoutMirroring.childrenInherit: true
+
+    StackView {
+        id: stack
+        objectName: "pageStack"
+        anchors.fill: parent
+        focus: true
+        Keys.onBackPressed: Navigator.back()
+    }
+
+    Connections {
+        target: Navigator
+
+        function onPushPage(pageUrl, routeId, instant) {
+            stack.push(pageUrl, { routeId: routeId },
+                       instant ? StackView.Immediate : StackView.PushTransition)
+        }
+        function onReplacePage(pageUrl, routeId, instant) {
+            stack.replace(stack.currentItem, pageUrl, { routeId: routeId },
+                          instant ? StackView.Immediate : StackView.ReplaceTransition)
+        }
+        function onReplaceAllPages(pageUrl, routeId, instant) {
+            stack.clear(StackView.Immediate)
+            stack.push(pageUrl, { routeId: routeId },
+                       instant ? StackView.Immediate : StackView.PushTransition)
+        }
+        function onPopPage() {
+            stack.pop()
+        }
+        function onClosePopup(popup) {
+            popup.close()
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Back, "Alt+Left"]
+        onActivated: Navigator.back()
+    }
+
+    SnackbarOverlay {
+        anchors.fill: parent
+        z: 1000
+    }
+}

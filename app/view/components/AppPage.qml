@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+
+// Base of every screen: knows the route it was opened for.
+Page {
+    id: page
+
+    property int routeId: 0
+    readonly property var parameters: Navigator.parametersOf(routeId)
+
+    function parameter(name, fallback) {
+        const value = parameters[name]
+        return value === undefined ? (fallback === undefined ? "" : fallback) : value
+    }
+}

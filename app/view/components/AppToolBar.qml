@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vocaby
+
+// Top bar with an optional back button, a title and trailing actions.
+ToolBar {
+    id: bar
+
+    property string title
+    property bool showBack: Navigator.depth > 1
+    property bool showSettings: true
+    default property alias actions: trailing.data
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolButton {
+            objectName: "backButton"
+            visible: bar.showBack
+            icon.source: "qrc:/assets/icons/arrow_back.svg"
+            icon.color: palette.buttonText
+            onClicked: Navigator.back()
+            Accessible.name: qsTr("Back")
+            // the arrow points the way the page came from
+            mirror: LayoutMirroring.enabled
+        }
+
+        Label {
+            text: bar.title
+            elide: Label.ElideRight
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            leftPadding: bar.showBack ? 4 : 16
+            Layout.fillWidth: true
+            horizontalAlignment: Qt.AlignLeft
+        }
+
+        Row {
+            id: trailing
+        }
+
+        LanguageMenuButton {
+            visible: bar.showSettings
+        }
+
+        ThemeButton {
+            visible: bar.showSettings
+        }
+    }
+}

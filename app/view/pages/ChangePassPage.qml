@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/change_password"
+    guarded: false
+    requiredParameters: []
+}

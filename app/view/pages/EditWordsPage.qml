@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/edit_words"
+    guarded: true
+    requiredParameters: []
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/flashcard"
+    guarded: true
+    requiredParameters: []
+}

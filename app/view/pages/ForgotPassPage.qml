@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/forgot_password"
+    guarded: false
+    requiredParameters: []
+}

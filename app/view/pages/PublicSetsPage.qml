@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/public_sets"
+    guarded: true
+    requiredParameters: []
+}

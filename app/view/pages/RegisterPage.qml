@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/register"
+    guarded: false
+    requiredParameters: []
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/sets"
+    guarded: true
+    requiredParameters: []
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Vocaby
+
+PlaceholderPage {
+    routeName: "/statistics"
+    guarded: true
+    requiredParameters: []
+}
