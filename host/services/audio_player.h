@@ -5,7 +5,8 @@
 class QAudioOutput;
 class QMediaPlayer;
 
-// Plays sounds from addresses with Qt Multimedia.
+// Plays sounds from addresses with Qt Multimedia. Without a sound device or
+// the GStreamer elements playback needs, play() reports failed().
 class AudioPlayer : public AudioPlayerService
 {
     Q_OBJECT
@@ -17,9 +18,13 @@ public:
     bool isPlaying() const override;
 
 private:
+    // The player is made at the first play(), once playback can work.
+    bool ensurePlayer(QString *error);
     void fail(const QString &message);
+    void failLater(const QString &message);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
     bool m_active = false;
+    quint64 m_generation = 0;
 };
