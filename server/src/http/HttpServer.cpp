@@ -35,6 +35,12 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     std::size_t threads = settings.threads ? settings.threads : 1;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(settings.payloadMax);
+    // Only SO_REUSEADDR: with httplib's default SO_REUSEPORT a second server could
+    // silently share the port instead of failing.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes), sizeof yes);
+    });
     server_->set_keep_alive_max_count(10000);
     server_->set_keep_alive_timeout(5);
     server_->set_read_timeout(20, 0);

@@ -1,0 +1,104 @@
+// Start-up, options, the reply envelope for unknown paths, and a clean stop.
+#include "support/Accounts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vocaby::test;
+
+namespace {
+
+std::string runBinary(const std::string &args, int &status) {
+    std::string out;
+    FILE *p = popen((std::string(VOCABY_SERVER_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    status = p ? WEXITSTATUS(pclose(p)) : -1;
+    return out;
+}
+
+} // namespace
+
+class StartTest : public ServerTest {};
+
+TEST_P(StartTest, CreatesAPrivateSixtyCharacterClientToken) {
+    std::string token = server->clientToken();
+    EXPECT_EQ(token.size(), 60u);
+    EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((server->dataDir() + "/client-token").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    // The token survives a restart.
+    restart(false);
+    EXPECT_EQ(server->clientToken(), token);
+}
+
+TEST_P(StartTest, UnknownPathsAnswerTheEnvelope) {
+    for (const std::string path : {"nope", "sets/delete/", "ai", "statistics", "words/delete/"}) {
+        auto r = api->get(path, server->clientToken());
+        EXPECT_EQ(r.status, 404) << path;
+        EXPECT_EQ(r.contentType, "application/json; charset=utf-8");
+        EXPECT_FALSE(r.success());
+        EXPECT_EQ(r.message(), "error.notfound");
+    }
+}
+
+TEST_P(StartTest, AiPathsAreUnavailableForNow) {
+    TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
+    for (const std::string path : {"ai/dic", "ai/export_words", "ai/make_exam/0123456789abcdef01234567"}) {
+        auto r = api->post(path, u.token, Json::object());
+        EXPECT_EQ(r.status, 503) << path;
+        EXPECT_EQ(r.message(), "error.ai.unavailable");
+    }
+    EXPECT_EQ(api->post("ai/dic", "", Json::object()).status, 401);
+}
+
+TEST_P(StartTest, StopsCleanlyOnSigterm) {
+    EXPECT_EQ(server->stop(), 0);
+    EXPECT_NE(server->log().find("stopped"), std::string::npos);
+}
+
+TEST_P(StartTest, AccessLogHasNoSecrets) {
+    TestUser u = signUp(*server, *api, "Alice", "alice@example.com", "very-secret-words");
+    api->get("sets", u.token, {{"email", u.email}});
+    server->stop();
+    std::string log = server->log();
+    EXPECT_NE(log.find("POST /api/login 200"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /api/sets 200"), std::string::npos) << log;
+    EXPECT_EQ(log.find("very-secret-words"), std::string::npos);
+    EXPECT_EQ(log.find(u.token), std::string::npos);
+    EXPECT_EQ(log.find(server->clientToken()), std::string::npos);
+    EXPECT_EQ(log.find("alice@example.com"), std::string::npos);
+    EXPECT_EQ(log.find("token="), std::string::npos);
+}
+
+VOCABY_BACKENDS(StartTest);
+
+TEST(StartOptions, HelpVersionAndBadOptions) {
+    int status = 0;
+    std::string help = runBinary("--help", status);
+    EXPECT_EQ(status, 0);
+    for (const char *flag : {"--listen", "--data-dir", "--db", "--client-token-file", "--mail-outbox", "--smtp",
+                             "--public-url", "VOCABY_LISTEN"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    EXPECT_NE(runBinary("--version", status).find("vocaby-server"), std::string::npos);
+    EXPECT_EQ(status, 0);
+    runBinary("--listen nowhere", status);
+    EXPECT_EQ(status, 2);
+    runBinary("--frobnicate 1", status);
+    EXPECT_EQ(status, 2);
+    runBinary("no-such-command", status);
+    EXPECT_EQ(status, 2);
+}
+
+TEST(StartOptions, PortInUseFailsWithAMessage) {
+    TestServer first;
+    first.start();
+    TestServer second(Backend::Sqlite, {"--listen", "127.0.0.1:" + std::to_string(first.port())});
+    EXPECT_THROW(second.start(), std::runtime_error);
+    EXPECT_NE(second.log().find("cannot start"), std::string::npos) << second.log();
+}

@@ -1,0 +1,93 @@
+// Small pieces of the server library on their own.
+#include "config/Options.h"
+#include "mail/MailMessage.h"
+#include "records/Paging.h"
+#include "repository/PostgresDatabase.h"
+#include "util/ObjectId.h"
+#include "util/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace vocaby;
+
+TEST(ObjectIdTest, TwentyFourHexDigitsWithTheCreationTimeFirst) {
+    std::string a = ObjectId::generate();
+    std::string b = ObjectId::generate();
+    EXPECT_EQ(a.size(), 24u);
+    EXPECT_TRUE(ObjectId::isValid(a));
+    EXPECT_NE(a, b);
+    EXPECT_LE(std::abs(static_cast<long>(ObjectId::timestamp(a)) - static_cast<long>(std::time(nullptr))), 2);
+    EXPECT_EQ(ObjectId::generateAt(0x5f5e1000).substr(0, 8), "5f5e1000");
+    EXPECT_EQ(ObjectId::timestamp("00000000aaaaaaaaaaaaaaaa"), 0u);
+    EXPECT_FALSE(ObjectId::isValid("0123456789abcdef0123456"));
+    EXPECT_FALSE(ObjectId::isValid("0123456789abcdef0123456g"));
+    EXPECT_TRUE(ObjectId::isValid("0123456789ABCDEF01234567"));
+}
+
+TEST(TextTest, FoldingPatternsAndChecks) {
+    EXPECT_EQ(Text::fold("HeLLo ÄÖÜ ДОМ"), "hello äöü дом");
+    EXPECT_EQ(Text::containsPattern("50%_a\\"), "%50\\%\\_a\\\\%");
+    EXPECT_EQ(Text::length("سلام"), 4u);
+    EXPECT_TRUE(Text::isValidUtf8("سلام"));
+    EXPECT_FALSE(Text::isValidUtf8("\xc3"));
+    EXPECT_FALSE(Text::isValidUtf8("\xed\xa0\x80")); // a lone surrogate
+    EXPECT_TRUE(Text::looksLikeEmail("a@b.co"));
+    for (const char *bad : {"a@b", "@b.co", "a@@b.co", "a b@c.de", "a@.de", "a@b.", ""})
+        EXPECT_FALSE(Text::looksLikeEmail(bad)) << bad;
+}
+
+TEST(PlaceholderTest, QuestionMarksBecomeNumberedOutsideLiterals) {
+    EXPECT_EQ(PostgresDatabase::numberPlaceholders("SELECT ? , '?' FROM t WHERE a = ? AND b LIKE ? ESCAPE '\\'"),
+              "SELECT $1 , '?' FROM t WHERE a = $2 AND b LIKE $3 ESCAPE '\\'");
+}
+
+TEST(PagingTest, TheElevenMembers) {
+    PageRequest r;
+    r.page = 3;
+    r.pageSize = 20;
+    Json p = Paging::toJson(r, 45, 5);
+    EXPECT_EQ(p, Json::parse(R"({"total":45,"count":5,"page":3,"pageSize":20,"toEnd":0,"rangeTo":45,)"
+                             R"("rangeFrom":41,"disableFirst":false,"disableLast":true,"orderBy":"_id",)"
+                             R"("orderReverse":false})"));
+    Json empty = Paging::toJson(PageRequest{}, 0, 0);
+    EXPECT_EQ(empty["rangeFrom"], 0);
+    EXPECT_EQ(empty["disableLast"], true);
+}
+
+TEST(OptionsTest, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
+    Options o;
+    auto error = Options::parse({"--listen", "[::1]:0", "--db=sqlite:/x.db"},
+                                {{"HOME", "/home/u"}, {"VOCABY_LISTEN", "0.0.0.0:9000"}, {"VOCABY_PUBLIC_URL", "https://v.example/"}},
+                                o);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(o.listenHost, "::1");
+    EXPECT_EQ(o.listenPort, 0);
+    EXPECT_EQ(o.db, "sqlite:/x.db");
+    EXPECT_EQ(o.dataDir, "/home/u/.local/share/vocaby-server");
+    EXPECT_EQ(o.clientTokenFile, "/home/u/.local/share/vocaby-server/client-token");
+    EXPECT_EQ(o.mailOutbox, "/home/u/.local/share/vocaby-server/outbox");
+    EXPECT_EQ(o.publicUrl, "https://v.example");
+
+    Options xdg;
+    ASSERT_FALSE(Options::parse({}, {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}, xdg));
+    EXPECT_EQ(xdg.dataDir, "/data/vocaby-server");
+    EXPECT_EQ(xdg.db, "sqlite:/data/vocaby-server/vocaby.db");
+    EXPECT_EQ(xdg.listenHost, "127.0.0.1");
+    EXPECT_EQ(xdg.listenPort, 8321);
+
+    Options bad;
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--listen", "host"}, {"--listen", "h:99999"}, {"--threads", "0"}, {"--public-url", "ftp://x"}, {"--db"},
+             {"--firebase-project", "p"}})
+        EXPECT_TRUE(Options::parse(args, {{"HOME", "/h"}}, bad).has_value()) << args[0];
+}
+
+TEST(MailMessageTest, HeadersCannotBeInjectedAndDotsAreStuffed) {
+    MailMessage m{"Vocaby <no-reply@localhost>", "a@b.co\r\nBcc: evil@x.y", "Hi", "line\n.dot\nend"};
+    std::string eml = m.toEml("id@vocaby", 0);
+    EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
+    EXPECT_NE(eml.find("\r\n..dot\r\n"), std::string::npos);
+    EXPECT_NE(eml.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
+}
