@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 namespace vocaby {
 namespace {
@@ -82,8 +83,18 @@ int HttpServer::bind(const std::string &host, int port) {
     return server_->bind_to_port(host.c_str(), port) ? port : -1;
 }
 
-bool HttpServer::run() { return server_->listen_after_bind(); }
+bool HttpServer::run() {
+    bool ok = stopRequested_ ? true : server_->listen_after_bind();
+    runEnded_ = true;
+    return ok;
+}
 
-void HttpServer::stop() { server_->stop(); }
+void HttpServer::stop() {
+    // A stop may come before run() has started accepting; httplib ignores a stop
+    // then, so wait until it runs (or has ended) and stop it for real.
+    stopRequested_ = true;
+    while (!runEnded_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_->stop();
+}
 
 } // namespace vocaby

@@ -1,6 +1,7 @@
 #pragma once
 #include "http/ApiContext.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
 
 private:
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> runEnded_{false};
 };
 
 } // namespace vocaby
