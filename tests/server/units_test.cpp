@@ -28,7 +28,6 @@ TEST(ObjectIdTest, TwentyFourHexDigitsWithTheCreationTimeFirst) {
 
 TEST(TextTest, FoldingPatternsAndChecks) {
     EXPECT_EQ(Text::fold("HeLLo ÄÖÜ ДОМ"), "hello äöü дом");
-    EXPECT_EQ(Text::containsPattern("50%_a\\"), "%50\\%\\_a\\\\%");
     EXPECT_EQ(Text::length("سلام"), 4u);
     EXPECT_TRUE(Text::isValidUtf8("سلام"));
     EXPECT_FALSE(Text::isValidUtf8("\xc3"));

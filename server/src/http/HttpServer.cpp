@@ -36,6 +36,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     std::size_t threads = settings.threads ? settings.threads : 1;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(settings.payloadMax);
+    server_->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     // Only SO_REUSEADDR: with httplib's default SO_REUSEPORT a second server could
     // silently share the port instead of failing.
     server_->set_socket_options([](socket_t sock) {

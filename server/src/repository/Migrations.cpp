@@ -101,6 +101,12 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX answers_word ON answers(word_id)",
              "CREATE INDEX answers_set ON answers(set_id)",
          }},
+        {2,
+         "word search reads a covering index",
+         {
+             "CREATE INDEX words_search ON words(user_id, id, word_fold, meaning_fold)",
+             "DROP INDEX words_user",
+         }},
     };
     return all;
 }

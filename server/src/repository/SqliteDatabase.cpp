@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
 #include <unordered_map>
 
 namespace vocaby {
@@ -21,6 +22,9 @@ public:
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA foreign_keys=ON");
+        // strpos(haystack, needle): 1-based byte position of needle, 0 when absent (as in PostgreSQL).
+        sqlite3_create_function(db_, "strpos", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &strpos, nullptr,
+                                nullptr);
     }
     ~SqliteConnection() {
         for (auto &[sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -85,6 +89,19 @@ public:
         if (changes) *changes = sqlite3_changes(db_);
         sqlite3_reset(stmt);
         return rows;
+    }
+
+    static void strpos(sqlite3_context *ctx, int, sqlite3_value **argv) {
+        const char *hay = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const char *needle = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        if (!hay || !needle) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        std::string_view h(hay, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+        std::string_view n(needle, static_cast<std::size_t>(sqlite3_value_bytes(argv[1])));
+        std::size_t at = h.find(n);
+        sqlite3_result_int64(ctx, at == std::string_view::npos ? 0 : static_cast<sqlite3_int64>(at + 1));
     }
 
     static DbError::Kind classify(int code) {

@@ -21,9 +21,10 @@ Word fromRow(const Row &row) {
 }
 
 std::string orderClause(const PageRequest &page) {
-    std::string column = page.orderBy == "word" ? "word" : page.orderBy == "meaning" ? "meaning" : "id";
     std::string direction = page.orderReverse ? " DESC" : " ASC";
-    return " ORDER BY " + column + direction + ", id" + direction + " LIMIT ? OFFSET ?";
+    std::string column = page.orderBy == "word" ? "word" : page.orderBy == "meaning" ? "meaning" : "";
+    std::string order = column.empty() ? "id" + direction : column + direction + ", id" + direction;
+    return " ORDER BY " + order + " LIMIT ? OFFSET ?";
 }
 
 } // namespace
@@ -57,22 +58,20 @@ std::int64_t WordRepository::count(const std::optional<std::string> &setId, cons
 
 std::vector<Word> WordRepository::search(const std::string &userId, const std::string &foldedNeedle,
                                          const PageRequest &page) {
-    std::string pattern = Text::containsPattern(foldedNeedle);
+    // strpos() is PostgreSQL's; the SQLite connection registers the same function.
     std::vector<Word> words;
     for (const Row &row : tx_.query(std::string(kSelect) +
-                                        " WHERE user_id = ? AND (word_fold LIKE ? ESCAPE '\\' OR meaning_fold LIKE ? "
-                                        "ESCAPE '\\')" +
+                                        " WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)" +
                                         orderClause(page),
-                                    {userId, pattern, pattern, page.pageSize, page.offset()}))
+                                    {userId, foldedNeedle, foldedNeedle, page.pageSize, page.offset()}))
         words.push_back(fromRow(row));
     return words;
 }
 
 std::int64_t WordRepository::countSearch(const std::string &userId, const std::string &foldedNeedle) {
-    std::string pattern = Text::containsPattern(foldedNeedle);
-    return tx_.queryCount("SELECT COUNT(*) FROM words WHERE user_id = ? AND (word_fold LIKE ? ESCAPE '\\' OR "
-                          "meaning_fold LIKE ? ESCAPE '\\')",
-                          {userId, pattern, pattern});
+    return tx_.queryCount(
+        "SELECT COUNT(*) FROM words WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)",
+        {userId, foldedNeedle, foldedNeedle});
 }
 
 void WordRepository::insert(const Word &w, std::int64_t now) {

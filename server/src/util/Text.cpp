@@ -106,16 +106,6 @@ std::string Text::fold(std::string_view utf8) {
     return out;
 }
 
-std::string Text::containsPattern(std::string_view needle) {
-    std::string out = "%";
-    for (char c : needle) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '%';
-    return out;
-}
-
 bool Text::looksLikeEmail(std::string_view text) {
     if (text.empty() || text.size() > 254) return false;
     std::size_t at = text.find('@');

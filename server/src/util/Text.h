@@ -14,8 +14,6 @@ public:
     static std::string asciiLower(std::string_view text);
     // Lower case for every script the C library knows (used for searching).
     static std::string fold(std::string_view utf8);
-    // A LIKE pattern matching `needle` anywhere, escaped with backslash.
-    static std::string containsPattern(std::string_view needle);
     static bool looksLikeEmail(std::string_view text);
     static std::string htmlEscape(std::string_view text);
     static std::string urlEncode(std::string_view text);
