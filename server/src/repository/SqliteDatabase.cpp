@@ -125,7 +125,8 @@ namespace {
 
 class SqliteTransaction : public DbTransaction {
 public:
-    SqliteTransaction(ConnectionPool<SqliteConnection> &pool, bool write) : pool_(pool), conn_(pool.acquire()) {
+    SqliteTransaction(ConnectionPool<SqliteConnection> &pool, std::unique_lock<std::mutex> writeLock, bool write)
+        : writeLock_(std::move(writeLock)), pool_(pool), conn_(pool.acquire()) {
         try {
             conn_->exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
         } catch (...) {
@@ -155,6 +156,7 @@ public:
     }
 
 private:
+    std::unique_lock<std::mutex> writeLock_; // released last, after the connection is back
     ConnectionPool<SqliteConnection> &pool_;
     std::unique_ptr<SqliteConnection> conn_;
     bool done_ = false;
@@ -171,7 +173,9 @@ SqliteDatabase::SqliteDatabase(std::string path, std::size_t poolSize)
 SqliteDatabase::~SqliteDatabase() = default;
 
 std::unique_ptr<DbTransaction> SqliteDatabase::begin(bool write) {
-    return std::make_unique<SqliteTransaction>(pool_, write);
+    std::unique_lock<std::mutex> lock;
+    if (write) lock = std::unique_lock<std::mutex>(writeMutex_);
+    return std::make_unique<SqliteTransaction>(pool_, std::move(lock), write);
 }
 
 } // namespace vocaby

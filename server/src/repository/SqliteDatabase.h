@@ -2,6 +2,8 @@
 #include "repository/ConnectionPool.h"
 #include "repository/Database.h"
 
+#include <mutex>
+
 struct sqlite3;
 
 namespace vocaby {
@@ -19,6 +21,9 @@ public:
 
 private:
     std::string path_;
+    // Writers of this process queue here instead of in SQLite's sleeping busy handler,
+    // which keeps the wait short and fair under load.
+    std::mutex writeMutex_;
     ConnectionPool<SqliteConnection> pool_;
 };
 

@@ -57,21 +57,21 @@ std::int64_t WordRepository::count(const std::optional<std::string> &setId, cons
 }
 
 std::vector<Word> WordRepository::search(const std::string &userId, const std::string &foldedNeedle,
-                                         const PageRequest &page) {
+                                         const PageRequest &page, std::int64_t &total) {
     // strpos() is PostgreSQL's; the SQLite connection registers the same function.
+    const std::string where =
+        " FROM words WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)";
     std::vector<Word> words;
-    for (const Row &row : tx_.query(std::string(kSelect) +
-                                        " WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)" +
-                                        orderClause(page),
-                                    {userId, foldedNeedle, foldedNeedle, page.pageSize, page.offset()}))
+    total = 0;
+    for (const Row &row : tx_.query("SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, "
+                                    "COUNT(*) OVER ()" + where + orderClause(page),
+                                    {userId, foldedNeedle, foldedNeedle, page.pageSize, page.offset()})) {
         words.push_back(fromRow(row));
+        total = row.integer(8);
+    }
+    if (words.empty() && page.offset() > 0) // a page past the end still reports the total
+        total = tx_.queryCount("SELECT COUNT(*)" + where, {userId, foldedNeedle, foldedNeedle});
     return words;
-}
-
-std::int64_t WordRepository::countSearch(const std::string &userId, const std::string &foldedNeedle) {
-    return tx_.queryCount(
-        "SELECT COUNT(*) FROM words WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)",
-        {userId, foldedNeedle, foldedNeedle});
 }
 
 void WordRepository::insert(const Word &w, std::int64_t now) {

@@ -13,9 +13,10 @@ public:
     std::vector<Word> list(const std::optional<std::string> &setId, const std::string &userId,
                            const PageRequest &page);
     std::int64_t count(const std::optional<std::string> &setId, const std::string &userId);
-    // The user's words whose word or meaning contains the folded needle.
-    std::vector<Word> search(const std::string &userId, const std::string &foldedNeedle, const PageRequest &page);
-    std::int64_t countSearch(const std::string &userId, const std::string &foldedNeedle);
+    // One page of the user's words whose word or meaning contains the folded needle,
+    // and the number of all matches (one scan of the user's words).
+    std::vector<Word> search(const std::string &userId, const std::string &foldedNeedle, const PageRequest &page,
+                             std::int64_t &total);
     void insert(const Word &word, std::int64_t now);
     void update(const Word &word);
     void remove(const std::string &id);

@@ -106,7 +106,8 @@ WordService::Page WordService::search(const Caller &caller, const std::optional<
     std::string needle = Text::fold(Text::trim(text));
     auto tx = db_.begin(false);
     WordRepository words(*tx);
-    Page result{words.search(caller.userId, needle, page), words.countSearch(caller.userId, needle)};
+    Page result;
+    result.words = words.search(caller.userId, needle, page, result.total);
     tx->commit();
     return result;
 }
