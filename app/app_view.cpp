@@ -12,6 +12,8 @@ AppView::AppView(QObject *parent)
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The QML module of the library lives in its resources.
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_main = std::make_unique<AppMain>(m_engine.get());
     connect(m_main.get(), &AppMain::started, this, &AppView::started);
     connect(m_main.get(), &AppMain::failed, this, &AppView::failed);

@@ -6,6 +6,7 @@
 #include "helpers/store_helper.h"
 #include "helpers/theme_helper.h"
 #include "navigation/navigator.h"
+#include "notifications/push_notifications.h"
 #include "platform/channels.h"
 #include "platform/firebase_core_service.h"
 #include "platform/service_registry.h"
@@ -105,8 +106,5 @@ void AppMain::buildRootView()
     emit started(m_window);
 
     // 10. Push notifications, not awaited.
-    QTimer::singleShot(0, this, [] {
-        if (QObject *push = ServiceRegistry::instance().service(Channels::messaging))
-            QMetaObject::invokeMethod(push, "notificationInit", Qt::QueuedConnection);
-    });
+    QTimer::singleShot(0, this, &PushNotifications::notificationInit);
 }

@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     // Print and save dialogs are widgets, so the application is a QApplication.
+    // Our own debug lines stay quiet unless asked for with QT_LOGGING_RULES.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("vocaby.*.debug=false"));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vocaby"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vocaby"));
@@ -24,9 +29,9 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     MainWindow window;
-    QObject::connect(&window, &MainWindow::failed, &app, [](const QString &) {
-        QCoreApplication::exit(1);
-    });
+    // A start-up that fails before the event loop runs still ends the program.
+    QObject::connect(&window, &MainWindow::failed, &app, [] { QCoreApplication::exit(1); },
+                     Qt::QueuedConnection);
     window.awake();
     return app.exec();
 }

@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 
 class AppView;
-class QQuickWindow;
 
 // The program's one window: it embeds the application view, registers the
 // platform services with it, and gives the window its frame and icon.

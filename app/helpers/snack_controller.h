@@ -33,7 +33,7 @@ public:
 
     QString title;
     QString message;
-    QColor backgroundColor{0xFF, 0xE5, 0x73, 0x73};
+    QColor backgroundColor{0xE5, 0x73, 0x73};
     QColor color{Qt::white};
     QString buttonText;
     QColor buttonColor{0x67, 0x50, 0xA5};

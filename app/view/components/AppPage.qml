@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vocaby
 
 // Base of every screen: knows the route it was opened for.
 Page {

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vocaby
 
 // Top bar with an optional back button, a title and trailing actions.
 ToolBar {
     id: bar
+
+    Material.foreground: "white"
 
     property string title
     property bool showBack: Navigator.depth > 1
@@ -17,6 +20,7 @@ ToolBar {
         spacing: 0
 
         ToolButton {
+            id: backButton
             objectName: "backButton"
             visible: bar.showBack
             icon.source: "qrc:/assets/icons/arrow_back.svg"
@@ -24,7 +28,10 @@ ToolBar {
             onClicked: Navigator.back()
             Accessible.name: qsTr("Back")
             // the arrow points the way the page came from
-            mirror: LayoutMirroring.enabled
+            transform: Scale {
+                origin.x: 20
+                xScale: backButton.mirrored ? -1 : 1
+            }
         }
 
         Label {

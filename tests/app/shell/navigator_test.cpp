@@ -1,3 +1,4 @@
+#include "controllers/auth_controller.h"
 #include "controllers/controller_registry.h"
 #include "controllers/safe_controller.h"
 #include "controllers/splash_controller.h"

@@ -95,7 +95,8 @@ void SnackbarHelperTest::leavesAfterTenSecondsButStaysTracked()
 void SnackbarHelperTest::qmlOptions()
 {
     QJSEngine engine;
-    QJSValue press = engine.evaluate("(function() { globalThis.pressed = true })");
+    engine.evaluate("var pressed = false");
+    QJSValue press = engine.evaluate("(function() { pressed = true })");
     const QVariantMap options{{"backgroundColor", QColor(0x67, 0x50, 0xA5)},
                               {"color", QColor(Qt::white)},
                               {"buttonText", "Show"},
@@ -107,7 +108,7 @@ void SnackbarHelperTest::qmlOptions()
     QCOMPARE(snack->buttonText, QStringLiteral("Show"));
     QCOMPARE(snack->imageUrl, QStringLiteral("http://127.0.0.1/p.png"));
     SnackbarHelper::instance()->press(snack);
-    QVERIFY(engine.globalObject().property("pressed").toBool());
+    QVERIFY(engine.evaluate("pressed").toBool());
 }
 
 QTEST_GUILESS_MAIN(SnackbarHelperTest)

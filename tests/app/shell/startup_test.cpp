@@ -38,6 +38,7 @@ private slots:
 
 void StartupTest::firstRunOpensWelcomeScreen()
 {
+    qRegisterMetaType<QQuickWindow *>();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
