@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real vocaby-server on a free loopback port with a temporary data folder
+// and database, for the client's tests. The client's settings are pointed at
+// it while it runs.
+class TestServer
+{
+public:
+    TestServer();
+    ~TestServer();
+
+    // Starts the server and waits for its "listening on" line.
+    bool start(QString *error = nullptr);
+    void stop();
+
+    QString baseUrl() const { return m_baseUrl; }    // "http://127.0.0.1:PORT/api/"
+    QString rootUrl() const;                          // "http://127.0.0.1:PORT/"
+    QString clientToken() const;
+    QString outboxDir() const;
+    QString dataDir() const { return m_data.path(); }
+    // The newest mailed link in the outbox that contains the given text.
+    QString mailedLink(const QString &contains) const;
+
+private:
+    QTemporaryDir m_data;
+    QProcess m_process;
+    QString m_baseUrl;
+};
