@@ -3,6 +3,7 @@
 #include "helpers/store_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
+#include "support/store_fixture.h"
 #include "support/canned_http_responder.h"
 #include "support/isolated_environment.h"
 #include "support/memory_preferences_service.h"
@@ -43,10 +44,7 @@ private slots:
     void initTestCase()
     {
         m_env = std::make_unique<IsolatedEnvironment>();
-        ServiceRegistry::instance().registerService(Channels::preferences, &m_prefs);
-        bool ready = false;
-        storage().init([&ready] { ready = true; });
-        QTRY_VERIFY(ready);
+        QVERIFY(loadStore(&m_prefs));
         AppConfig::instance().override("server/base_url", m_http.baseUrl());
         AppConfig::instance().override("server/client_token", "client-token-60");
     }

@@ -4,6 +4,7 @@
 #include "helpers/theme_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
+#include "support/store_fixture.h"
 #include "support/isolated_environment.h"
 #include "support/memory_preferences_service.h"
 
@@ -23,10 +24,7 @@ private slots:
     void initTestCase()
     {
         m_env = std::make_unique<IsolatedEnvironment>();
-        ServiceRegistry::instance().registerService(Channels::preferences, &m_prefs);
-        bool ready = false;
-        storage().init([&ready] { ready = true; });
-        QTRY_VERIFY(ready);
+        QVERIFY(loadStore(&m_prefs));
         AppTranslations::instance().init(LanguageHelper::localeNames());
         LanguageHelper::instance().applyStoredLanguage();
         ThemeHelper::instance().applyStoredTheme();
