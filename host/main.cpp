@@ -1,3 +1,4 @@
+#include "build_info.h"
 #include "main_window.h"
 
 #include <QApplication>

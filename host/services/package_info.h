@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build_info.h"
 #include "platform/package_info_service.h"
 
 // Name, version and build number of this build (set by CMake).

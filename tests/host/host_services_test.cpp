@@ -1,3 +1,4 @@
+#include "build_info.h"
 #include "platform/apple_sign_in_service.h"
 #include "platform/audio_player_service.h"
 #include "platform/channels.h"

@@ -1,3 +1,4 @@
+#include "build_info.h"
 #include "app/Cli.h"
 
 #include "app/ServerApp.h"
