@@ -1,3 +1,4 @@
+#include "services/form_encoding.h"
 #include "services/firebase_auth.h"
 
 #include "config/app_config.h"
@@ -46,17 +47,6 @@ qint64 number(const json &object, const char *key)
     return 0;
 }
 
-// application/x-www-form-urlencoded, every reserved character escaped.
-QByteArray formEncode(const QList<QPair<QString, QString>> &items)
-{
-    QByteArray out;
-    for (const auto &[key, value] : items) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
-}
 
 QDateTime fromMilliseconds(qint64 ms)
 {

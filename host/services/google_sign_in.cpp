@@ -1,3 +1,4 @@
+#include "services/form_encoding.h"
 #include "services/google_sign_in.h"
 
 #include "config/app_config.h"
@@ -59,16 +60,6 @@ QByteArray page(int status, const char *reason, const QString &message)
            + body;
 }
 
-QByteArray formEncode(const QList<QPair<QString, QString>> &items)
-{
-    QByteArray out;
-    for (const auto &[key, value] : items) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
-}
 
 }
 
