@@ -99,6 +99,23 @@ std::string AccountService::registerUser(const std::string &rawName, const std::
     return user.id;
 }
 
+// The account of an e-mail address whose password matches; an unknown address
+// costs as much time as a wrong password.
+User AccountService::checkPassword(const std::string &email, const std::string &password) {
+    std::optional<User> user;
+    {
+        auto tx = db_.begin(false);
+        user = UserRepository(*tx).byEmail(email);
+        tx->commit();
+    }
+    if (!user || !user->passwordHash) {
+        Crypto::burnPasswordCheck(password);
+        throw ServiceError(401, "error.login");
+    }
+    if (!Crypto::verifyPassword(*user->passwordHash, password)) throw ServiceError(401, "error.login");
+    return *user;
+}
+
 AccountService::SignedIn AccountService::login(const std::string &rawEmail, const std::string &password) {
     std::string email = AccountRules::normaliseEmail(rawEmail);
     FormErrors form;
@@ -108,22 +125,12 @@ AccountService::SignedIn AccountService::login(const std::string &rawEmail, cons
     else form.ok("password", "");
     form.throwIfFailed();
 
-    std::optional<User> user;
-    {
-        auto tx = db_.begin(false);
-        user = UserRepository(*tx).byEmail(email);
-        tx->commit();
-    }
-    if (!user || !user->passwordHash) {
-        Crypto::burnPasswordCheck(password);
-        throw ServiceError(401, "error.login");
-    }
-    if (!Crypto::verifyPassword(*user->passwordHash, password)) throw ServiceError(401, "error.login");
-    if (!user->active) throw ServiceError(403, "error.login.active");
+    User user = checkPassword(email, password);
+    if (!user.active) throw ServiceError(403, "error.login.active");
     auto tx = db_.begin(true);
-    std::string token = sessions_.create(*tx, user->id);
+    std::string token = sessions_.create(*tx, user.id);
     tx->commit();
-    return {*user, token};
+    return {user, token};
 }
 
 void AccountService::resendActivation(const std::string &rawEmail, const std::string &password) {
@@ -132,20 +139,10 @@ void AccountService::resendActivation(const std::string &rawEmail, const std::st
     AccountRules::checkEmail(form, email);
     if (password.empty()) form.fail("password", "", "Password is required");
     form.throwIfFailed();
-    std::optional<User> user;
-    {
-        auto tx = db_.begin(false);
-        user = UserRepository(*tx).byEmail(email);
-        tx->commit();
-    }
-    if (!user || !user->passwordHash) {
-        Crypto::burnPasswordCheck(password);
-        throw ServiceError(401, "error.login");
-    }
-    if (!Crypto::verifyPassword(*user->passwordHash, password)) throw ServiceError(401, "error.login");
-    if (user->active) throw ServiceError(409, "error.activation.done");
+    User user = checkPassword(email, password);
+    if (user.active) throw ServiceError(409, "error.activation.done");
     auto tx = db_.begin(true);
-    sendLinkMail(*tx, *user, kActivation);
+    sendLinkMail(*tx, user, kActivation);
     tx->commit();
 }
 

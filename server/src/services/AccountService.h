@@ -53,6 +53,7 @@ public:
     static constexpr std::int64_t resetLifetime = 3600;
 
 private:
+    User checkPassword(const std::string &email, const std::string &password);
     void sendLinkMail(DbTransaction &tx, const User &user, const std::string &purpose);
     Database &db_;
     SessionService &sessions_;
