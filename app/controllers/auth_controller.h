@@ -1,16 +1,18 @@
 #pragma once
 
 #include "app_global.h"
+#include "controllers/sign_in_outcome.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // Who is signed in: the user record kept in the settings store, re-read on
-// every question.
+// every question; and the operations that start and end a sign-in.
 class APP_EXPORT AuthController : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ class APP_EXPORT AuthController : public QObject
     QML_SINGLETON
 public:
     using UserRecord = QMap<QString, QString>;
+    using Done = std::function<void()>;
+    using SignInDone = std::function<void(const SignInOutcome &)>;
 
     static std::optional<UserRecord> _readUser();
     Q_INVOKABLE static bool isLogin();
@@ -25,6 +29,24 @@ public:
     Q_INVOKABLE static QString photoUrl();
     Q_INVOKABLE static QString vocabyUserID();
     static QString firebaseAuthToken();
+
+    // Signs out: the user record first (so isLogin() is false at once), then
+    // the identity services, then the stored tokens and user id. The server
+    // is told to forget the session. done runs when everything is removed.
+    static void logout(Done done);
+    Q_INVOKABLE static void logout() { logout({}); }
+
+    // {"platform", "os", "version", "app", "build"} as JSON text.
+    static void getDeviceType(QObject *context, std::function<void(const QString &)> done);
+    static QString deviceTypeText();
+    static QString getPlatform();
+    static QString getOS();
+    static QString getOSVersion();
+    static bool runsOnMacOS();
+
+    // Social sign-in: the stored record, none, or a failure.
+    static void loginWithGoogle(QObject *context, SignInDone done);
+    static void loginWithApple(QObject *context, SignInDone done);
 
     explicit AuthController(QObject *parent = nullptr);
 };

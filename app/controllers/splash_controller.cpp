@@ -1,7 +1,15 @@
 #include "controllers/splash_controller.h"
 
+#include "controllers/account_bars.h"
+#include "controllers/auth_controller.h"
+#include "helpers/app_translations.h"
 #include "helpers/language_helper.h"
+#include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
+#include "platform/channels.h"
+#include "platform/package_info_service.h"
+#include "platform/service_registry.h"
+#include "tools/console.h"
 
 #include <QTimer>
 
@@ -12,6 +20,10 @@ SplashController::SplashController(QObject *parent)
 
 void SplashController::onInit()
 {
+    if (auto *info = ServiceRegistry::instance().get<PackageInfoService>(Channels::packageInfo)) {
+        m_version = QStringLiteral("v%1 (%2)").arg(info->version(), info->buildNumber());
+        emit versionChanged();
+    }
     const QVariant language = parameters().value(QStringLiteral("language"));
     if (!language.isValid())
         return;
@@ -19,4 +31,58 @@ void SplashController::onInit()
     QTimer::singleShot(languageRouteDelayMs, Navigator::instance(), [] {
         Navigator::instance()->replaceAll(QStringLiteral("/splash"));
     });
+}
+
+void SplashController::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void SplashController::loginGoogle()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    AuthController::loginWithGoogle(this, [this](const SignInOutcome &outcome) {
+        setBusy(false);
+        react(outcome);
+    });
+}
+
+void SplashController::loginApple()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    AuthController::loginWithApple(this, [this](const SignInOutcome &outcome) {
+        setBusy(false);
+        react(outcome);
+    });
+}
+
+void SplashController::react(const SignInOutcome &outcome)
+{
+    SnackOptions options;
+    options.backgroundColor = AccountBars::orange;
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    options.onPress = [] { SnackbarHelper::closeAll(); };
+    switch (outcome.kind) {
+    case SignInOutcome::Kind::SignedIn:
+        Navigator::instance()->replaceAll(QStringLiteral("/sets"));
+        break;
+    case SignInOutcome::Kind::None:
+        break;
+    case SignInOutcome::Kind::AuthFailed:
+        // The identity service's own text stays in the log.
+        SnackbarHelper::showSnack(::tr(QStringLiteral("Unknow Error...!")), ::tr(QStringLiteral("Error Auth!")),
+                                  options);
+        break;
+    case SignInOutcome::Kind::Failed:
+        Console::e(outcome.error);
+        SnackbarHelper::showSnack(::tr(QStringLiteral("error.login")), ::tr(QStringLiteral("Error")), options);
+        break;
+    }
 }

@@ -1,18 +1,41 @@
 #pragma once
 
 #include "controllers/controller.h"
+#include "controllers/sign_in_outcome.h"
 
-// Controller of the welcome screen. Opened through "/ln/<code>", it switches
-// the interface language and, 100 ms later, leaves the welcome screen as the
-// only route.
+// Controller of the welcome screen: the version line and the social
+// sign-ins. Opened through "/ln/<code>", it switches the interface language
+// and, 100 ms later, leaves the welcome screen as the only route.
 class APP_EXPORT SplashController : public Controller
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
 public:
     static constexpr int languageRouteDelayMs = 100;
 
     explicit SplashController(QObject *parent = nullptr);
 
     void onInit() override;
+
+    bool busy() const { return m_busy; }
+    QString version() const { return m_version; }
+
+    // Each runs one sign-in unless one is running; busy while it runs.
+    Q_INVOKABLE void loginGoogle();
+    Q_INVOKABLE void loginApple();
+
+    // What the screen does with a finished sign-in.
+    static void react(const SignInOutcome &outcome);
+
+signals:
+    void busyChanged();
+    void versionChanged();
+
+private:
+    void setBusy(bool busy);
+
+    bool m_busy = false;
+    QString m_version;
 };

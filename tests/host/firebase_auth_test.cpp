@@ -1,7 +1,7 @@
 #include "services/firebase_auth.h"
 
 #include "config/app_config.h"
-#include "support/http_responder.h"
+#include "http_responder.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "services/google_sign_in.h"
 
 #include "config/app_config.h"
-#include "support/http_responder.h"
+#include "http_responder.h"
 
 #include <nlohmann/json.hpp>
 

@@ -13,6 +13,8 @@ ToolBar {
     property string title
     property bool showBack: Navigator.depth > 1
     property bool showSettings: true
+    // Runs instead of Navigator.back() when set.
+    property var backAction: null
     default property alias actions: trailing.data
 
     RowLayout {
@@ -25,7 +27,7 @@ ToolBar {
             visible: bar.showBack
             icon.source: "qrc:/assets/icons/arrow_back.svg"
             icon.color: palette.buttonText
-            onClicked: Navigator.back()
+            onClicked: bar.backAction ? bar.backAction() : Navigator.back()
             Accessible.name: qsTr("Back")
             // the arrow points the way the page came from
             transform: Scale {

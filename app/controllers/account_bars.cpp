@@ -1,0 +1,27 @@
+#include "controllers/account_bars.h"
+
+#include "helpers/app_translations.h"
+#include "helpers/snackbar_helper.h"
+
+namespace AccountBars {
+
+void error(const QString &messageKey)
+{
+    SnackOptions options;
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    SnackbarHelper::showSnack(::tr(messageKey), ::tr(QStringLiteral("Error")), options);
+}
+
+void success(const QString &messageKey, const QColor &closeColor)
+{
+    SnackOptions options;
+    options.backgroundColor = lightGreen;
+    options.color = QColor(Qt::black);
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    if (closeColor.isValid())
+        options.buttonColor = closeColor;
+    options.onPress = [] { SnackbarHelper::closeAll(); };
+    SnackbarHelper::showSnack(::tr(messageKey), ::tr(QStringLiteral("Success")), options);
+}
+
+} // namespace AccountBars

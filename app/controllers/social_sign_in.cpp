@@ -1,0 +1,200 @@
+#include "controllers/social_sign_in.h"
+
+#include "api/user_api.h"
+#include "controllers/auth_controller.h"
+#include "helpers/store_helper.h"
+#include "notifications/push_notifications.h"
+#include "platform/apple_sign_in_service.h"
+#include "platform/channels.h"
+#include "platform/firebase_auth_service.h"
+#include "platform/google_sign_in_service.h"
+#include "platform/service_registry.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcAuth, "vocaby.auth")
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+FirebaseAuthService *firebaseAuth()
+{
+    return ServiceRegistry::instance().get<FirebaseAuthService>(Channels::firebaseAuth);
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+const char *flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+SocialSignIn::SocialSignIn(QObject *context, Done done)
+    : m_context(context)
+    , m_hasContext(context != nullptr)
+    , m_done(std::move(done))
+{
+}
+
+void SocialSignIn::google(QObject *context, Done done)
+{
+    auto *run = new SocialSignIn(context, std::move(done));
+    auto *google = ServiceRegistry::instance().get<GoogleSignInService>(Channels::googleSignIn);
+    auto *firebase = firebaseAuth();
+    if (!google || !google->isConfigured() || !firebase || !firebase->isConfigured()) {
+        // Nothing to sign in with: the identity service is not set up.
+        QTimer::singleShot(0, run, [run] {
+            run->finish(SignInOutcome::Kind::AuthFailed, QStringLiteral("Google sign-in is not configured"));
+        });
+        return;
+    }
+    google->signIn([run](const GoogleSignInResult &result) {
+        if (result.status != GoogleSignInResult::Status::Success) {
+            run->finish(SignInOutcome::Kind::Failed, result.error);
+            return;
+        }
+        run->signInToFirebase(QStringLiteral("google.com"), result.account.idToken, result.account.accessToken);
+    });
+}
+
+void SocialSignIn::apple(QObject *context, Done done)
+{
+    auto *run = new SocialSignIn(context, std::move(done));
+    auto *apple = ServiceRegistry::instance().get<AppleSignInService>(Channels::appleSignIn);
+    if (!AuthController::runsOnMacOS() || !apple || !apple->isAvailable()) {
+        QTimer::singleShot(0, run, [run] { run->finish(SignInOutcome::Kind::None); });
+        return;
+    }
+    apple->signIn({QStringLiteral("fullName"), QStringLiteral("email")}, [run](const AppleSignInResult &result) {
+        if (!result.ok) {
+            run->finish(SignInOutcome::Kind::AuthFailed, result.error);
+            return;
+        }
+        run->signInToFirebase(QStringLiteral("apple.com"), result.identityToken, QString());
+    });
+}
+
+void SocialSignIn::signInToFirebase(const QString &providerId, const QString &idToken, const QString &accessToken)
+{
+    auto *firebase = firebaseAuth();
+    firebase->signInWithCredential(providerId, idToken, accessToken, [this, providerId](const FirebaseAuthResult &signedIn) {
+        if (!signedIn.ok) {
+            finish(SignInOutcome::Kind::AuthFailed, signedIn.message);
+            return;
+        }
+        const FirebaseUser user = signedIn.user;
+        const bool apple = providerId == QLatin1String("apple.com");
+        if (apple && user.email.isEmpty()) {
+            finish(SignInOutcome::Kind::None);
+            return;
+        }
+        firebaseAuth()->getIdToken(false, [this, user, apple](const FirebaseAuthResult &token) {
+            if (!token.ok) {
+                finish(SignInOutcome::Kind::AuthFailed, token.message);
+                return;
+            }
+            const QString name = apple ? nameOrEmailPart(user.displayName, user.email) : user.displayName;
+            registerWithServer(user, name, token.idToken);
+        });
+    });
+}
+
+void SocialSignIn::registerWithServer(const FirebaseUser &user, const QString &name, const QString &identityToken)
+{
+    AuthController::getDeviceType(this, [this, user, name, identityToken](const QString &deviceType) {
+        Json record = signInRecord(user, name, identityToken, deviceType);
+        Users::updateUser(record, this, [this, record, identityToken](const ApiResult &result) mutable {
+            if (!result.ok()) {
+                finish(SignInOutcome::Kind::Failed, result.error());
+                return;
+            }
+            const QString userId = Users::userIdOf(result.value());
+            const QString sessionToken = QString::fromStdString(result.value().value("token", std::string()));
+            store(std::move(record), userId, sessionToken, identityToken);
+        });
+    });
+}
+
+void SocialSignIn::store(Json record, const QString &userId, const QString &sessionToken,
+                         const QString &identityToken)
+{
+    record["uid"] = utf8(userId);
+    record.erase("refreshToken");
+    record.erase("firebaseAuthToken");
+    const QString stored = QString::fromStdString(record.dump());
+    auto &store = storage();
+    auto finished = [this] {
+        if (AuthController::_readUser())
+            finish(SignInOutcome::Kind::SignedIn);
+        else
+            finish(SignInOutcome::Kind::None);
+    };
+    auto saveIdentityToken = [&store, identityToken, finished](bool) {
+        if (identityToken.isEmpty())
+            finished();
+        else
+            store.save(QStringLiteral("firebase_auth_token"), identityToken, [finished](bool) { finished(); });
+    };
+    store.save(QStringLiteral("session_token"), sessionToken, [&store, userId, stored, saveIdentityToken](bool) {
+        store.save(QStringLiteral("vocaby_user_id"), userId, [&store, stored, saveIdentityToken](bool) {
+            store.save(QStringLiteral("user"), stored, saveIdentityToken);
+        });
+    });
+}
+
+void SocialSignIn::finish(SignInOutcome::Kind kind, const QString &error)
+{
+    SignInOutcome outcome;
+    outcome.kind = kind;
+    outcome.error = error;
+    if (kind == SignInOutcome::Kind::SignedIn)
+        outcome.user = AuthController::_readUser();
+    if (kind == SignInOutcome::Kind::Failed || kind == SignInOutcome::Kind::AuthFailed)
+        qCWarning(lcAuth) << "social sign-in failed:" << error;
+    if (m_done && (!m_hasContext || m_context))
+        m_done(outcome);
+    deleteLater();
+}
+
+Json SocialSignIn::signInRecord(const FirebaseUser &user, const QString &name, const QString &identityToken,
+                                const QString &deviceType)
+{
+    Json record = Json::object();
+    record["uid"] = utf8(user.uid);
+    record["email"] = utf8(user.email);
+    record["name"] = utf8(name);
+    record["photoUrl"] = utf8(user.photoUrl);
+    record["phoneNumber"] = utf8(user.phoneNumber);
+    record["refreshToken"] = utf8(user.refreshToken);
+    record["tenantId"] = utf8(user.tenantId);
+    record["firebaseAuthToken"] = utf8(identityToken);
+    record["emailVerified"] = flag(user.emailVerified);
+    record["isAnonymous"] = flag(user.isAnonymous);
+    record["creationTime"] = utf8(formatTime(user.creationTime));
+    record["lastSignInTime"] = utf8(formatTime(user.lastSignInTime));
+    record["notificationToken"] = utf8(PushNotifications::currentToken());
+    record["deviceType"] = utf8(deviceType);
+    record["language"] = utf8(storage().read<QString>(QStringLiteral("language"), QStringLiteral("en")));
+    return record;
+}
+
+QString SocialSignIn::formatTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+QString SocialSignIn::nameOrEmailPart(const QString &name, const QString &email)
+{
+    if (!name.isEmpty())
+        return name;
+    return email.section(QLatin1Char('@'), 0, 0);
+}
