@@ -3,6 +3,7 @@
 
 #include "app/ServerApp.h"
 #include "config/Options.h"
+#include "push/PushCommand.h"
 #include "util/Log.h"
 
 #include <pthread.h>
@@ -25,6 +26,7 @@ struct Command {
 const std::vector<Command> &commands() {
     static const std::vector<Command> all = {
         {"serve", "run the server (the default command)", Cli::serve},
+        {"push", "send a push message to a user's devices (push --help)", Cli::push},
     };
     return all;
 }
@@ -90,5 +92,7 @@ int Cli::serve(const std::vector<std::string> &args) {
     Log::info("vocaby", "stopped");
     return ok ? 0 : 1;
 }
+
+int Cli::push(const std::vector<std::string> &args) { return PushCommand::run(args, Options::environment()); }
 
 } // namespace vocaby

@@ -10,6 +10,8 @@ class Cli {
 public:
     static int main(int argc, char **argv);
     static int serve(const std::vector<std::string> &args);
+    // Queues a push message for every device of one user (see push/PushCommand).
+    static int push(const std::vector<std::string> &args);
 };
 
 } // namespace vocaby

@@ -3,6 +3,7 @@
 #include "config/ClientToken.h"
 #include "http/ApiContext.h"
 #include "http/HttpServer.h"
+#include "push/PushHub.h"
 #include "mail/Mailer.h"
 #include "repository/Database.h"
 #include "repository/Migrations.h"
@@ -10,6 +11,7 @@
 #include "services/FlashcardService.h"
 #include "services/FolderService.h"
 #include "services/IdentityTokenVerifier.h"
+#include "services/PushService.h"
 #include "services/SessionService.h"
 #include "services/SetService.h"
 #include "services/StatisticsService.h"
@@ -59,7 +61,14 @@ int ServerApp::start() {
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_,
                                                        *flashcards_, *statistics_, options_.publicUrl});
 
+    push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
+    pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, PushHub::Settings{options_.pushHost, options_.pushPort});
+    if (pushHub_->bind() <= 0)
+        throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort) +
+                                 " for the push channel");
+
     HttpServer::Settings settings;
+    settings.pushUrl = pushHub_->url();
     settings.threads = options_.threads;
     settings.accessLog = options_.accessLog;
     http_ = std::make_unique<HttpServer>(*context_, settings);
@@ -75,11 +84,18 @@ int ServerApp::start() {
     return port_;
 }
 
-bool ServerApp::run() { return http_->run(); }
+bool ServerApp::run() {
+    pushHub_->start();
+    bool ok = http_->run();
+    pushHub_->stop();
+    return ok;
+}
 
 void ServerApp::stop() {
     if (http_) http_->stop();
 }
+
+std::string ServerApp::pushUrl() const { return pushHub_ ? pushHub_->url() : std::string(); }
 
 std::string ServerApp::apiUrl() const {
     return "http://" + hostForUrl(options_.listenHost) + ":" + std::to_string(port_) + "/api/";

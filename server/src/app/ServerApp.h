@@ -17,6 +17,8 @@ class WordService;
 class FlashcardService;
 class StatisticsService;
 struct ApiContext;
+class PushService;
+class PushHub;
 
 // Wires storage, mail, services and the HTTP front from the options.
 class ServerApp {
@@ -31,6 +33,8 @@ public:
     void stop();
     // http://HOST:PORT/api/
     std::string apiUrl() const;
+    // ws://HOST:PORT/push
+    std::string pushUrl() const;
 
 private:
     Options options_;
@@ -46,6 +50,8 @@ private:
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
     std::unique_ptr<ApiContext> context_;
+    std::unique_ptr<PushService> push_;
+    std::unique_ptr<PushHub> pushHub_;
     std::unique_ptr<HttpServer> http_;
 };
 

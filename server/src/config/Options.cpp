@@ -15,27 +15,32 @@ struct Spec {
     std::function<std::optional<std::string>(Options &, const std::string &)> apply;
 };
 
-std::optional<std::string> parseListen(Options &o, const std::string &v) {
+std::optional<std::string> parseHostPort(const std::string &flag, const std::string &v, std::string &outHost,
+                                         int &outPort) {
     std::string host, port;
     if (!v.empty() && v[0] == '[') {
         auto close = v.find(']');
         if (close == std::string::npos || close + 1 >= v.size() || v[close + 1] != ':')
-            return "--listen needs HOST:PORT";
+            return flag + " needs HOST:PORT";
         host = v.substr(1, close - 1);
         port = v.substr(close + 2);
     } else {
         auto colon = v.rfind(':');
-        if (colon == std::string::npos) return "--listen needs HOST:PORT";
+        if (colon == std::string::npos) return flag + " needs HOST:PORT";
         host = v.substr(0, colon);
         port = v.substr(colon + 1);
     }
     if (host.empty() || port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
-        return "--listen needs HOST:PORT";
+        return flag + " needs HOST:PORT";
     int p = std::stoi(port);
     if (p > 65535) return "the port must be between 0 and 65535";
-    o.listenHost = host;
-    o.listenPort = p;
+    outHost = host;
+    outPort = p;
     return std::nullopt;
+}
+
+std::optional<std::string> parseListen(Options &o, const std::string &v) {
+    return parseHostPort("--listen", v, o.listenHost, o.listenPort);
 }
 
 const std::vector<Spec> &specs() {
@@ -74,6 +79,17 @@ const std::vector<Spec> &specs() {
          }},
         {"--firebase-jwks", "VOCABY_FIREBASE_JWKS", "JWKS file or https address of the identity-token keys",
          [](Options &o, const std::string &v) -> std::optional<std::string> { o.firebaseJwks = v; return std::nullopt; }},
+        {"--push-listen", "VOCABY_PUSH_LISTEN",
+         "HOST:PORT of the push channel's WebSocket (default the --listen host and port + 1)",
+         [](Options &o, const std::string &v) { return parseHostPort("--push-listen", v, o.pushHost, o.pushPort); }},
+        {"--push-token-days", "VOCABY_PUSH_TOKEN_DAYS",
+         "days after which a device's push token is renewed (default 30; 0 renews at every connection)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+                 return "--push-token-days needs a number from 0 to 9999";
+             o.pushTokenRenewalSeconds = std::stoll(v) * 24 * 3600;
+             return std::nullopt;
+         }},
         {"--threads", "VOCABY_THREADS", "request threads (default 32)",
          [](Options &o, const std::string &v) -> std::optional<std::string> {
              if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
@@ -144,6 +160,8 @@ std::optional<std::string> Options::parse(const std::vector<std::string> &args,
         else return "no data folder: give --data-dir or set HOME";
     }
     if (out.db.empty()) out.db = "sqlite:" + out.dataDir + "/vocaby.db";
+    if (out.pushHost.empty()) out.pushHost = out.listenHost;
+    if (out.pushPort < 0) out.pushPort = out.listenPort == 0 || out.listenPort == 65535 ? 0 : out.listenPort + 1;
     if (out.clientTokenFile.empty()) out.clientTokenFile = out.dataDir + "/client-token";
     if (out.mailOutbox.empty()) out.mailOutbox = out.dataDir + "/outbox";
     if (out.firebaseProject.empty() != out.firebaseJwks.empty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,12 @@ struct Options {
     std::string mailFrom = "Vocaby <no-reply@localhost>";
     std::string firebaseProject;
     std::string firebaseJwks;
+    // Push channel: HOST:PORT of its WebSocket listener (default: the HTTP host,
+    // the HTTP port + 1, a free port when that is 0) and the age at which device
+    // tokens are renewed (0: at every connection).
+    std::string pushHost;
+    int pushPort = -1;
+    std::int64_t pushTokenRenewalSeconds = 30LL * 24 * 3600;
     std::size_t threads = 32;
     bool accessLog = true;
 

@@ -5,6 +5,7 @@
 #include "http/FlashcardsRoutes.h"
 #include "http/FoldersRoutes.h"
 #include "http/PagesRoutes.h"
+#include "http/PushRoutes.h"
 #include "http/Router.h"
 #include "http/SearchRoutes.h"
 #include "http/SetsRoutes.h"
@@ -75,6 +76,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     StatisticsRoutes().install(router);
     AiRoutes().install(router);
     PagesRoutes().install(router);
+    PushRoutes(settings.pushUrl).install(router);
 }
 
 HttpServer::~HttpServer() = default;

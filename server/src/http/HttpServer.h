@@ -19,6 +19,7 @@ public:
         std::size_t threads = 32;
         std::size_t payloadMax = 1 << 20; // bytes of a request body
         bool accessLog = true;
+        std::string pushUrl; // the push channel's WebSocket, told to devices
     };
     HttpServer(ApiContext &context, Settings settings);
     ~HttpServer();

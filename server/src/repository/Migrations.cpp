@@ -107,6 +107,33 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX words_search ON words(user_id, id, word_fold, meaning_fold)",
              "DROP INDEX words_user",
          }},
+        {3,
+         "exams written from a set's words",
+         {
+             "CREATE TABLE exams ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " email TEXT NOT NULL,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " type TEXT NOT NULL,"
+             " language TEXT NOT NULL,"
+             " questions TEXT NOT NULL,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX exams_set ON exams(set_id)",
+             "CREATE INDEX exams_user ON exams(user_id)",
+         }},
+        {4,
+         "push messages waiting for a device",
+         {
+             "CREATE TABLE push_messages ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " device_token TEXT NOT NULL,"
+             " payload TEXT NOT NULL,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX push_messages_device ON push_messages(device_token, id)",
+             "CREATE INDEX push_messages_created ON push_messages(created_at)",
+         }},
     };
     return all;
 }
