@@ -47,9 +47,9 @@ TEST_P(StartTest, UnknownPathsAnswerTheEnvelope) {
     }
 }
 
-TEST_P(StartTest, AiPathsAreUnavailableForNow) {
+TEST_P(StartTest, UnknownAiPathsAreUnavailable) {
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
-    for (const std::string path : {"ai/dic", "ai/export_words", "ai/make_exam/0123456789abcdef01234567"}) {
+    for (const std::string path : {"ai/translate", "ai/unknown/path"}) {
         auto r = api->post(path, u.token, Json::object());
         EXPECT_EQ(r.status, 503) << path;
         EXPECT_EQ(r.message(), "error.ai.unavailable");

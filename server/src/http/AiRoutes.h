@@ -3,8 +3,10 @@
 
 namespace vocaby {
 
-// ai/*: answers 503 "error.ai.unavailable" to signed-in callers until the
-// assistance engine is built; replace this group to add it.
+// ai/dic, ai/export_words and ai/content/<setId> from the offline assistance
+// engine, and the English dictionary that shares its data. Other ai/* paths
+// answer 503 "error.ai.unavailable"; groups with their own ai/* routes install
+// before this one.
 class AiRoutes : public RouteGroup {
 public:
     void install(Router &router) override;

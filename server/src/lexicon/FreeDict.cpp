@@ -1,0 +1,147 @@
+#include "lexicon/FreeDict.h"
+
+#include "util/Text.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace vocaby {
+namespace {
+
+// dictd writes offsets and lengths in its own base 64.
+bool decode64(std::string_view text, std::uint64_t &out) {
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    out = 0;
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text) {
+        auto d = digits.find(c);
+        if (d == std::string::npos) return false;
+        out = out * 64 + d;
+    }
+    return true;
+}
+
+// Drops every bracketed part: <fem>, [zool.], (informal), {see}.
+std::string withoutBrackets(const std::string &text) {
+    std::string out;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '<' || c == '[' || c == '(' || c == '{') ++depth;
+        else if ((c == '>' || c == ']' || c == ')' || c == '}') && depth > 0) --depth;
+        else if (depth == 0) out += c;
+    }
+    return out;
+}
+
+bool isLabelLine(const std::string &line) {
+    // "see: {...}", "Synonym: {...}", "Note: ..." and the like.
+    auto colon = line.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 12) return false;
+    return std::all_of(line.begin(), line.begin() + static_cast<long>(colon),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; });
+}
+
+std::string stripSenseNumbers(std::string text) {
+    // "1. mégère" → "mégère"; a trailing " 2." that starts the next sense goes too.
+    std::size_t i = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i > 0 && i < text.size() && text[i] == '.') text = text.substr(i + 1);
+    std::string t = Text::trim(text);
+    std::size_t end = t.size();
+    if (end >= 2 && t[end - 1] == '.') {
+        std::size_t j = end - 1;
+        while (j > 0 && std::isdigit(static_cast<unsigned char>(t[j - 1]))) --j;
+        if (j < end - 1 && (j == 0 || t[j - 1] == ' ')) t = Text::trim(t.substr(0, j));
+    }
+    return t;
+}
+
+} // namespace
+
+std::optional<FreeDict> FreeDict::open(const std::string &basePath) {
+    std::ifstream in(basePath + ".index", std::ios::binary);
+    if (!in) return std::nullopt;
+    auto data = Dictzip::open(basePath + ".dict.dz");
+    if (!data) data = Dictzip::open(basePath + ".dict");
+    if (!data) return std::nullopt;
+    std::vector<IndexEntry> index;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto t1 = line.find('\t');
+        if (t1 == std::string::npos || t1 == 0) continue;
+        auto t2 = line.find('\t', t1 + 1);
+        if (t2 == std::string::npos) continue;
+        auto t3 = line.find('\t', t2 + 1);
+        std::string_view head(line.data(), t1);
+        if (head.rfind("00-database", 0) == 0 || head.rfind("00database", 0) == 0) continue;
+        IndexEntry e;
+        if (!decode64(std::string_view(line).substr(t1 + 1, t2 - t1 - 1), e.offset)) continue;
+        std::size_t lengthEnd = t3 == std::string::npos ? line.size() : t3;
+        std::string lengthText = Text::trim(std::string_view(line).substr(t2 + 1, lengthEnd - t2 - 1));
+        if (!decode64(lengthText, e.length)) continue;
+        e.key = Text::fold(head);
+        index.push_back(std::move(e));
+    }
+    std::sort(index.begin(), index.end());
+    return FreeDict(std::move(*data), std::move(index));
+}
+
+std::vector<FreeDictEntry> FreeDict::lookup(const std::string &word, std::size_t max) const {
+    std::vector<FreeDictEntry> out;
+    IndexEntry probe{Text::fold(Text::trim(word)), 0, 0};
+    if (probe.key.empty()) return out;
+    auto [first, last] = std::equal_range(index_.begin(), index_.end(), probe);
+    for (auto it = first; it != last && out.size() < max; ++it) {
+        FreeDictEntry entry = parseArticle(data_.read(it->offset, it->length));
+        if (!entry.translations.empty()) out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+FreeDictEntry FreeDict::parseArticle(const std::string &text) {
+    FreeDictEntry entry;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string raw = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+        std::string line = Text::trim(raw);
+        if (first) {
+            // "cat /kæt/ <n, masc>": the headword, a pronunciation and grammar.
+            first = false;
+            auto slash = line.find(" /");
+            entry.headword = Text::trim(line.substr(0, slash));
+            auto lt = line.rfind('<');
+            auto gt = line.rfind('>');
+            if (lt != std::string::npos && gt != std::string::npos && gt > lt) {
+                std::string grammar = line.substr(lt + 1, gt - lt - 1);
+                entry.partOfSpeech = Text::trim(grammar.substr(0, grammar.find(',')));
+            }
+            continue;
+        }
+        if (line.empty() || isLabelLine(line)) continue;
+        if (line[0] == '"') {
+            // "peel an apple"  - einen Apfel schälen
+            auto close = line.find('"', 1);
+            auto dash = close == std::string::npos ? close : line.find(" - ", close);
+            if (dash != std::string::npos)
+                entry.examples.emplace_back(line.substr(1, close - 1), Text::trim(line.substr(dash + 3)));
+            continue;
+        }
+        std::string plain = withoutBrackets(line);
+        std::size_t start = 0;
+        while (start <= plain.size()) {
+            std::size_t sep = plain.find_first_of(",;", start);
+            std::string part = stripSenseNumbers(
+                plain.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+            start = sep == std::string::npos ? plain.size() + 1 : sep + 1;
+            if (part.empty() || part.size() > 80) continue;
+            if (std::find(entry.translations.begin(), entry.translations.end(), part) == entry.translations.end())
+                entry.translations.push_back(part);
+        }
+    }
+    return entry;
+}
+
+} // namespace vocaby

@@ -1,0 +1,43 @@
+#pragma once
+#include "lexicon/Dictzip.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vocaby {
+
+// One article of a FreeDict bilingual dictionary, read from its dictd text.
+struct FreeDictEntry {
+    std::string headword;
+    std::string partOfSpeech;              // "n", "v", "adj", ... or empty
+    std::vector<std::string> translations; // in the dictionary's order
+    std::vector<std::pair<std::string, std::string>> examples; // (source sentence, its translation)
+};
+
+// A FreeDict dictionary in dictd form: NAME.index (sorted by the dictionary's own
+// collation, so we sort ours) and NAME.dict.dz or NAME.dict.
+class FreeDict {
+public:
+    // Loads the index; none when either file is missing.
+    static std::optional<FreeDict> open(const std::string &basePath);
+    // The articles whose headword equals `word` ignoring case (at most `max`).
+    std::vector<FreeDictEntry> lookup(const std::string &word, std::size_t max = 40) const;
+    std::size_t headwords() const { return index_.size(); }
+    // Reads one article's text; public for tests of the text format.
+    static FreeDictEntry parseArticle(const std::string &text);
+
+private:
+    struct IndexEntry {
+        std::string key; // folded headword
+        std::uint64_t offset;
+        std::uint64_t length;
+        bool operator<(const IndexEntry &o) const { return key < o.key; }
+    };
+    FreeDict(Dictzip data, std::vector<IndexEntry> index) : data_(std::move(data)), index_(std::move(index)) {}
+    Dictzip data_;
+    std::vector<IndexEntry> index_;
+};
+
+} // namespace vocaby

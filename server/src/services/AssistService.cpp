@@ -1,0 +1,270 @@
+#include "services/AssistService.h"
+
+#include "lexicon/Speech.h"
+#include "lexicon/Topics.h"
+#include "services/WordService.h"
+#include "util/Text.h"
+
+#include <algorithm>
+
+namespace vocaby {
+namespace {
+
+constexpr std::size_t maxWordLength = 200;
+constexpr std::size_t maxTextLength = 4000;
+constexpr std::size_t maxListWords = 100;
+constexpr std::size_t topicPairs = 20;
+
+Json refusal(const std::string &messageKey) { return {{"success", false}, {"message", messageKey}}; }
+
+std::string joined(const std::vector<std::string> &parts, const std::string &glue, std::size_t max) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size() && i < max; ++i) out += (i ? glue : "") + parts[i];
+    return out;
+}
+
+void addUnique(std::vector<std::string> &list, const std::string &value) {
+    if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+std::string grammarName(const std::string &tag) {
+    if (tag == "n") return "noun";
+    if (tag == "v" || tag == "vt" || tag == "vi") return "verb";
+    if (tag == "adj") return "adjective";
+    if (tag == "adv") return "adverb";
+    if (tag == "prep") return "preposition";
+    if (tag == "pron") return "pronoun";
+    if (tag == "conj") return "conjunction";
+    if (tag == "num") return "numeral";
+    return "";
+}
+
+// The WordNet sense of an English word that people meet most, with its part of speech.
+std::optional<std::pair<std::string, Synset>> commonSense(const WordNet &wn, const std::string &word) {
+    std::optional<std::pair<std::string, Synset>> best;
+    int bestCount = -1;
+    for (char pos : WordNet::parts)
+        for (const std::string &lemma : wn.baseForms(word, pos)) {
+            int count = wn.familiarity(lemma, pos);
+            if (count <= bestCount) continue;
+            std::vector<Synset> senses = wn.senses(lemma, pos);
+            if (senses.empty()) continue;
+            bestCount = count;
+            best = std::make_pair(lemma, std::move(senses.front()));
+        }
+    return best;
+}
+
+std::vector<std::string> synonymsOf(const WordNet &wn, const std::string &word) {
+    std::vector<std::string> out;
+    auto sense = commonSense(wn, word);
+    if (!sense) return out;
+    for (const std::string &lemma : wn.baseForms(word, sense->second.pos))
+        for (const Synset &s : wn.senses(lemma, sense->second.pos)) {
+            for (const std::string &w : s.words)
+                if (WordNet::lemmaKey(w) != lemma) addUnique(out, w);
+            if (out.size() >= 6) return out;
+        }
+    return out;
+}
+
+// The lines of an import field: "word = meaning" lines give their word.
+std::vector<std::string> listedWords(const std::string &text) {
+    std::vector<std::string> out;
+    std::string item;
+    auto flush = [&] {
+        std::string t = Text::trim(item.substr(0, item.find('=')));
+        if (!t.empty() && t.size() <= maxWordLength) addUnique(out, t);
+        item.clear();
+    };
+    for (char c : text) {
+        if (c == '\n' || c == ',' || c == ';' || c == '\r') flush();
+        else item += c;
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> splitWords(const std::string &text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) addUnique(out, word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return out;
+}
+
+bool isFunctionWord(const std::string &word) {
+    static const std::vector<std::string> small = {"a",    "an",   "the",  "of",    "in",    "on",   "at",
+                                                   "for",  "and",  "or",   "to",    "about", "with", "my",
+                                                   "our",  "your", "some", "words", "word",  "things", "thing",
+                                                   "list", "from", "by",   "all",   "kinds", "types",  "vocabulary"};
+    return std::find(small.begin(), small.end(), Text::asciiLower(word)) != small.end();
+}
+
+} // namespace
+
+struct AssistService::Memory {
+    std::vector<Word> words;
+};
+
+std::vector<std::string> AssistService::meanings(const Memory &memory, const std::string &word, const Language &from,
+                                                 const Language &to, Translation *details) {
+    std::vector<std::string> out;
+    std::string folded = Text::fold(Text::trim(word));
+    for (const Word &w : memory.words) {
+        if (w.from == from.code && w.to == to.code && Text::fold(w.word) == folded) addUnique(out, w.meaning);
+        if (w.from == to.code && w.to == from.code && Text::fold(w.meaning) == folded) addUnique(out, w.word);
+    }
+    if (from.code == to.code) {
+        addUnique(out, Text::trim(word));
+        return out;
+    }
+    if (auto translation = lexicon_.translate(word, from, to)) {
+        for (const std::string &m : translation->meanings) addUnique(out, m);
+        if (details) *details = std::move(*translation);
+    }
+    return out;
+}
+
+Json AssistService::dictionary(const Caller &caller, const std::string &word, const std::string &fromName,
+                               const std::string &toName) {
+    auto from = Languages::find(fromName);
+    auto to = Languages::find(toName);
+    if (!from || !to) return refusal("error.ai.language");
+    std::string asked = Text::trim(word);
+    if (asked.empty() || asked.size() > maxWordLength) return refusal("error.ai.not_found");
+
+    Memory memory{words_.list(caller, std::nullopt, PageRequest{1, PageRequest::maxPageSize}).words};
+    Translation details;
+    std::vector<std::string> found = meanings(memory, asked, *from, *to, &details);
+    const WordNet *wn = (from->isEnglish() || to->isEnglish()) ? lexicon_.wordnet() : nullptr;
+
+    // English-to-English asks for an explanation: WordNet's definition.
+    std::optional<std::pair<std::string, Synset>> sense;
+    std::string english = from->isEnglish() ? asked : (to->isEnglish() && !found.empty() ? found.front() : "");
+    if (!from->isEnglish() && !to->isEnglish() && !found.empty())
+        if (auto viaEnglish = lexicon_.translate(asked, *from, Languages::english())) {
+            english = viaEnglish->meanings.front();
+            wn = lexicon_.wordnet();
+        }
+    if (wn && !english.empty()) sense = commonSense(*wn, english);
+    if (from->isEnglish() && to->isEnglish())
+        found = sense ? std::vector<std::string>{sense->second.definition} : std::vector<std::string>{};
+    if (found.empty())
+        return refusal(lexicon_.canTranslate(*from, *to) ? "error.ai.not_found" : "error.ai.language_pair");
+
+    std::string exampleFrom, exampleTo;
+    if (!details.examples.empty()) {
+        exampleFrom = details.examples.front().first;
+        exampleTo = details.examples.front().second;
+    } else if (sense && !sense->second.examples.empty()) {
+        (from->isEnglish() ? exampleFrom : exampleTo) = sense->second.examples.front();
+    }
+    std::string type = sense ? WordNet::partName(sense->second.pos) : grammarName(details.partOfSpeech);
+    std::string ipa = Speech::ipa(Text::fold(asked), from->code);
+    Json synonyms = Json::array();
+    if (wn && !english.empty() && (from->isEnglish() || to->isEnglish()))
+        for (const std::string &s : synonymsOf(*wn, english)) synonyms.push_back(s);
+
+    Json data = {{"word", asked},
+                 {"meaning", joined(found, ", ", 3)},
+                 {"example_from", exampleFrom},
+                 {"example_to", exampleTo},
+                 {"spelling", ipa.empty() ? "" : "/" + ipa + "/"},
+                 {"synonyms", std::move(synonyms)},
+                 {"type", type.empty() ? "unknown" : type},
+                 {"from", from->name},
+                 {"to", to->name},
+                 {"rtl", to->rtl}};
+    return {{"success", true}, {"message", "success"}, {"data", std::move(data)}};
+}
+
+Json AssistService::exportWords(const Caller &caller, const std::string &text, const std::string &fromName,
+                                const std::string &toName) {
+    auto from = Languages::find(fromName);
+    auto to = Languages::find(toName);
+    if (!from || !to) return refusal("error.ai.language");
+    if (Text::trim(text).empty() || text.size() > maxTextLength) return refusal("error.ai.no_words");
+    Memory memory{words_.list(caller, std::nullopt, PageRequest{1, PageRequest::maxPageSize}).words};
+    const Language &english = Languages::english();
+
+    Json pairs = Json::array();
+    std::vector<std::string> seen;
+    auto addPair = [&](const std::string &word, const std::string &meaning) {
+        std::string key = Text::fold(word);
+        if (word.empty() || meaning.empty() || std::find(seen.begin(), seen.end(), key) != seen.end()) return;
+        seen.push_back(key);
+        pairs.push_back({{"word", word}, {"meaning", meaning}});
+    };
+    auto firstMeaning = [&](const std::string &word, const Language &a, const Language &b) {
+        std::vector<std::string> m = meanings(memory, word, a, b, nullptr);
+        return m.empty() ? std::string() : m.front();
+    };
+
+    // A topic: one short item that names something WordNet can expand.
+    std::vector<std::string> items = listedWords(text);
+    std::vector<std::string> topicWords;
+    const WordNet *wn = lexicon_.wordnet();
+    if (items.size() == 1 && wn) {
+        std::vector<std::string> keywords;
+        for (const std::string &w : splitWords(items.front()))
+            if (!isFunctionWord(w)) keywords.push_back(w);
+        if (keywords.size() <= 4) {
+            std::vector<std::string> topics;
+            if (keywords.size() > 1) topics.push_back(joined(keywords, " ", 4));
+            for (const std::string &k : keywords) {
+                // A topic in the set's own language is looked up in English first.
+                if (!from->isEnglish())
+                    if (auto t = lexicon_.translate(k, *from, english))
+                        for (const std::string &m : t->meanings) addUnique(topics, m);
+                addUnique(topics, k);
+            }
+            for (const std::string &topic : topics)
+                for (const std::string &w : Topics::expand(*wn, topic, 80)) addUnique(topicWords, w);
+        }
+    }
+    if (!topicWords.empty()) {
+        for (const std::string &englishWord : topicWords) {
+            if (pairs.size() >= topicPairs) break;
+            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from);
+            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to);
+            addPair(word, meaning);
+        }
+    }
+    if (pairs.empty()) {
+        if (items.size() == 1) items = splitWords(items.front());
+        if (items.size() > maxListWords) items.resize(maxListWords);
+        for (const std::string &word : items) addPair(word, firstMeaning(word, *from, *to));
+    }
+    if (pairs.empty())
+        return refusal(lexicon_.canTranslate(*from, *to) ? "error.ai.no_words" : "error.ai.language_pair");
+    Json data = {{"words", std::move(pairs)}, {"from", from->name}, {"to", to->name}};
+    return {{"success", true}, {"message", "success"}, {"data", std::move(data)}};
+}
+
+Json AssistService::content(const Caller &caller, const std::string &setId, const std::string &language) {
+    auto from = Languages::find(language);
+    std::vector<Word> words = words_.list(caller, setId, PageRequest{1, 200}).words;
+    if (words.empty()) return refusal("error.ai.no_words");
+    const WordNet *wn = from && from->isEnglish() ? lexicon_.wordnet() : nullptr;
+    std::string answer;
+    for (const Word &w : words) {
+        if (!answer.empty()) answer += "\n\n";
+        answer += w.word + " — " + w.meaning;
+        std::optional<std::pair<std::string, Synset>> sense;
+        if (wn) sense = commonSense(*wn, w.word);
+        if (!sense) continue;
+        answer += "\n(" + WordNet::partName(sense->second.pos) + ") " + sense->second.definition + ".";
+        if (!sense->second.examples.empty()) answer += "\n\"" + sense->second.examples.front() + "\"";
+    }
+    Json content = {{"answer", answer}, {"rtl", from ? from->rtl : false}};
+    return {{"success", true}, {"message", "success"}, {"data", content.dump()}};
+}
+
+} // namespace vocaby

@@ -1,0 +1,35 @@
+#pragma once
+#include "lexicon/Lexicon.h"
+#include "services/Caller.h"
+#include "util/Json.h"
+
+#include <string>
+
+namespace vocaby {
+
+class WordService;
+
+// The offline assistance engine behind ai/*: translation from the FreeDict
+// dictionaries and the learner's own words, explanations from WordNet, IPA from
+// espeak-ng. Replies are the endpoints' envelopes ({"success", "message", "data"}).
+class AssistService {
+public:
+    AssistService(Lexicon &lexicon, WordService &words) : lexicon_(lexicon), words_(words) {}
+    // ai/dic: a word of one language explained in another (languages by English name).
+    Json dictionary(const Caller &caller, const std::string &word, const std::string &from, const std::string &to);
+    // ai/export_words: word pairs for a topic or a list of words.
+    Json exportWords(const Caller &caller, const std::string &text, const std::string &from, const std::string &to);
+    // ai/content/<setId>: a study text about a set's words.
+    Json content(const Caller &caller, const std::string &setId, const std::string &language);
+
+private:
+    struct Memory;
+    // The best meanings of a word: the learner's own first, then the dictionaries'.
+    std::vector<std::string> meanings(const Memory &memory, const std::string &word, const Language &from,
+                                      const Language &to, Translation *details);
+
+    Lexicon &lexicon_;
+    WordService &words_;
+};
+
+} // namespace vocaby

@@ -1,0 +1,208 @@
+// The offline assistance engine and the English dictionary against the WordNet,
+// FreeDict and espeak-ng data that scripts/bootstrap installs.
+#include "support/Content.h"
+
+#include <gtest/gtest.h>
+
+using namespace vocaby::test;
+
+namespace {
+
+std::vector<std::string> texts(const Json &list, const char *key) {
+    std::vector<std::string> out;
+    for (const Json &item : list) out.push_back(item.at(key).get<std::string>());
+    return out;
+}
+
+bool contains(const std::vector<std::string> &list, const std::string &value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+class AssistTest : public ::testing::Test {
+protected:
+    // One server for the suite: the data is loaded once, as in production.
+    static void SetUpTestSuite() {
+        server = new TestServer(Backend::Sqlite);
+        server->start();
+        api = new ApiClient(server->host(), server->port());
+        alice = new TestUser(signUp(*server, *api, "Alice", "alice@example.com"));
+    }
+    static void TearDownTestSuite() {
+        delete alice;
+        delete api;
+        delete server;
+    }
+    static ApiResponse dic(const std::string &word, const std::string &from, const std::string &to) {
+        return api->post("ai/dic", alice->token,
+                         {{"word", word}, {"email", alice->email}, {"from", from}, {"to", to}, {"prompt", ""}});
+    }
+    static ApiResponse exportWords(const std::string &text, const std::string &from, const std::string &to) {
+        return api->post("ai/export_words", alice->token,
+                         {{"text", text}, {"user_id", alice->id}, {"from", from}, {"to", to}, {"prompt", ""}});
+    }
+    static inline TestServer *server = nullptr;
+    static inline ApiClient *api = nullptr;
+    static inline TestUser *alice = nullptr;
+};
+
+TEST_F(AssistTest, DictionaryEntriesAreGroupedByPartOfSpeech) {
+    auto r = api->getPage("/api/v2/entries/en/cat");
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_TRUE(r.body.is_array());
+    ASSERT_EQ(r.body.size(), 1u);
+    const Json &entry = r.body[0];
+    EXPECT_EQ(entry["word"], "cat");
+    EXPECT_EQ(texts(entry["meanings"], "partOfSpeech"), (std::vector<std::string>{"noun", "verb"}));
+    const Json &noun = entry["meanings"][0];
+    EXPECT_GE(noun["definitions"].size(), 5u);
+    EXPECT_NE(noun["definitions"][0]["definition"].get<std::string>().find("feline"), std::string::npos);
+    EXPECT_TRUE(noun["synonyms"].is_array());
+    const Json &phonetic = entry["phonetics"][0];
+    EXPECT_EQ(phonetic["text"], "/kˈat/");
+
+    // The audio address answers with a WAV of the word.
+    std::string audio = phonetic["audio"];
+    auto wav = api->getPage(audio.substr(audio.find("/api/")));
+    EXPECT_EQ(wav.status, 200);
+    EXPECT_EQ(wav.contentType, "audio/wav");
+    EXPECT_EQ(wav.raw.substr(0, 4), "RIFF");
+    EXPECT_GT(wav.raw.size(), 4000u);
+
+    // Antonyms come from WordNet's lexical relations.
+    auto good = api->getPage("/api/v2/entries/en/good");
+    ASSERT_EQ(good.status, 200);
+    bool antonym = false;
+    for (const Json &m : good.body[0]["meanings"])
+        for (const Json &a : m["antonyms"]) antonym = antonym || a == "bad";
+    EXPECT_TRUE(antonym);
+}
+
+TEST_F(AssistTest, UnknownWordsAndOtherLanguagesAnswer404) {
+    for (const char *path : {"/api/v2/entries/en/qwxzvbn", "/api/v2/entries/en/", "/api/v2/entries/fr/chat"}) {
+        auto r = api->getPage(path);
+        EXPECT_EQ(r.status, 404) << path;
+        EXPECT_EQ(r.body.value("title", ""), "No Definitions Found") << path;
+    }
+    // Inflected forms find their base word; spaces are percent-encoded.
+    EXPECT_EQ(api->getPage("/api/v2/entries/en/mice").body[0]["word"], "mice");
+    EXPECT_EQ(api->getPage("/api/v2/entries/en/ice%20cream").status, 200);
+}
+
+TEST_F(AssistTest, AiDictionaryTranslatesAndExplains) {
+    auto cat = dic("cat", "English", "French");
+    ASSERT_EQ(cat.status, 200) << cat.raw;
+    ASSERT_TRUE(cat.success()) << cat.raw;
+    const Json &d = cat.data();
+    EXPECT_EQ(d["word"], "cat");
+    EXPECT_EQ(d["meaning"].get<std::string>().substr(0, 4), "chat") << d;
+    EXPECT_EQ(d["type"], "noun");
+    EXPECT_EQ(d["spelling"], "/kˈat/");
+    EXPECT_EQ(d["rtl"], false);
+    EXPECT_TRUE(d["synonyms"].is_array());
+
+    struct Case {
+        std::string word, from, to, meaning, type;
+    };
+    std::vector<Case> cases = {
+        {"Hund", "German", "English", "dog", "noun"},
+        {"Katze", "German", "French", "chat", "noun"},       // through English
+        {"apple", "English", "Arabic", "", "noun"},           // right to left
+        {"dog", "English", "English", "a member of", "noun"}, // an explanation
+    };
+    for (const Case &c : cases) {
+        auto r = dic(c.word, c.from, c.to);
+        ASSERT_TRUE(r.success()) << c.word << " " << r.raw;
+        EXPECT_NE(r.data()["meaning"].get<std::string>().find(c.meaning), std::string::npos) << r.raw;
+        EXPECT_EQ(r.data()["type"], c.type) << r.raw;
+        EXPECT_EQ(r.data()["rtl"], c.to == "Arabic");
+    }
+
+    // Examples come in pairs where the dictionary has them.
+    auto apple = dic("apple", "English", "German");
+    ASSERT_TRUE(apple.success());
+    EXPECT_FALSE(apple.data()["example_from"].get<std::string>().empty());
+    EXPECT_FALSE(apple.data()["example_to"].get<std::string>().empty());
+}
+
+TEST_F(AssistTest, AiDictionaryRefusesWhatItCannotTranslate) {
+    struct Case {
+        std::string word, from, to, message;
+    };
+    std::vector<Case> cases = {
+        {"qwxzvbn", "English", "French", "error.ai.not_found"},
+        {"", "English", "French", "error.ai.not_found"},
+        {"cat", "English", "Persian", "error.ai.language_pair"},
+        {"cat", "Klingon", "French", "error.ai.language"},
+    };
+    for (const Case &c : cases) {
+        auto r = dic(c.word, c.from, c.to);
+        EXPECT_EQ(r.status, 200) << r.raw;
+        EXPECT_EQ(r.body["success"], false) << r.raw;
+        EXPECT_EQ(r.message(), c.message) << c.word << " " << c.to;
+    }
+    EXPECT_EQ(api->post("ai/dic", "", {{"word", "cat"}}).status, 401);
+}
+
+TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
+    Json set = createSet(*api, *alice, "Pets"); // English to Persian
+    createWord(*api, *alice, set["_id"], "cat", "gorbe");
+    auto r = dic("Cat", "English", "Persian");
+    ASSERT_TRUE(r.success()) << r.raw;
+    EXPECT_EQ(r.data()["meaning"], "gorbe");
+    EXPECT_EQ(r.data()["rtl"], true);
+    // And backwards, for the word editor's second button.
+    auto back = dic("gorbe", "Persian", "English");
+    ASSERT_TRUE(back.success()) << back.raw;
+    EXPECT_EQ(back.data()["meaning"].get<std::string>().substr(0, 3), "cat");
+}
+
+TEST_F(AssistTest, TopicsExpandIntoTranslatedWords) {
+    for (const std::string topic : {"fruit", "kitchen", "animals"}) {
+        auto r = exportWords(topic, "English", "German");
+        ASSERT_TRUE(r.success()) << topic << " " << r.raw;
+        const Json &words = r.data()["words"];
+        EXPECT_GE(words.size(), 10u) << topic << " " << words;
+        for (const Json &w : words) {
+            EXPECT_FALSE(w["word"].get<std::string>().empty());
+            EXPECT_FALSE(w["meaning"].get<std::string>().empty());
+        }
+        EXPECT_EQ(r.data()["from"], "English");
+        EXPECT_EQ(r.data()["to"], "German");
+    }
+    auto fruit = exportWords("fruit", "English", "French");
+    ASSERT_TRUE(fruit.success());
+    EXPECT_TRUE(contains(texts(fruit.data()["words"], "word"), "apple")) << fruit.data();
+}
+
+TEST_F(AssistTest, ListsOfWordsAreTranslatedOneByOne) {
+    auto r = exportWords("cat\ndog = \nqwxzvbn, apple", "English", "French");
+    ASSERT_TRUE(r.success()) << r.raw;
+    EXPECT_EQ(texts(r.data()["words"], "word"), (std::vector<std::string>{"cat", "dog", "apple"}));
+    EXPECT_EQ(texts(r.data()["words"], "meaning")[2], "pomme");
+    auto none = exportWords("qwxzvbn", "English", "French");
+    EXPECT_EQ(none.body["success"], false);
+    EXPECT_EQ(none.message(), "error.ai.no_words");
+}
+
+TEST_F(AssistTest, ContentIsAJsonTextAboutTheSet) {
+    Json set = createSet(*api, *alice, "Study");
+    createWord(*api, *alice, set["_id"], "apple", "sib");
+    createWord(*api, *alice, set["_id"], "book", "ketab");
+    auto r = api->post("ai/content/" + set["_id"].get<std::string>(), alice->token,
+                       {{"email", alice->email}, {"from_word", false}, {"ln", "English"}});
+    ASSERT_TRUE(r.success()) << r.raw;
+    ASSERT_TRUE(r.body["data"].is_string());
+    Json content = Json::parse(r.body["data"].get<std::string>());
+    EXPECT_EQ(content["rtl"], false);
+    std::string answer = content["answer"];
+    for (const char *part : {"apple — sib", "book — ketab", "(noun)"})
+        EXPECT_NE(answer.find(part), std::string::npos) << answer;
+
+    auto bob = signUp(*server, *api, "Bob", "bob@example.com");
+    auto other = api->post("ai/content/" + set["_id"].get<std::string>(), bob.token, {{"ln", "English"}});
+    EXPECT_EQ(other.status, 404) << other.raw; // another learner's private set is not found
+    // Other ai/* paths are not offered by this engine.
+    EXPECT_EQ(api->post("ai/unknown", alice->token, Json::object()).status, 503);
+}

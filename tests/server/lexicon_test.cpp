@@ -1,0 +1,253 @@
+// The readers of the linguistic data on small files written by the test: a
+// miniature WordNet, FreeDict dictionaries in plain and dictzip form.
+#include "lexicon/Dictzip.h"
+#include "lexicon/FreeDict.h"
+#include "lexicon/Lexicon.h"
+#include "lexicon/Topics.h"
+#include "lexicon/WordNet.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace vocaby;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string base64(std::uint64_t n) {
+    static const char *digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[n % 64]);
+        n /= 64;
+    } while (n);
+    return out;
+}
+
+// A dictzip archive of `text` with chunks of `chunkLength` bytes.
+std::string dictzip(const std::string &text, std::uint16_t chunkLength) {
+    std::vector<std::string> chunks;
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    for (std::size_t at = 0; at < text.size(); at += chunkLength) {
+        std::string in = text.substr(at, chunkLength), out(chunkLength + 1024, '\0');
+        zs.next_in = reinterpret_cast<Bytef *>(in.data());
+        zs.avail_in = static_cast<uInt>(in.size());
+        zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, at + chunkLength >= text.size() ? Z_FINISH : Z_FULL_FLUSH);
+        out.resize(out.size() - zs.avail_out);
+        chunks.push_back(out);
+    }
+    deflateEnd(&zs);
+    auto le16 = [](std::string &s, unsigned v) {
+        s += static_cast<char>(v & 0xFF);
+        s += static_cast<char>(v >> 8);
+    };
+    std::string ra;
+    ra += "RA";
+    le16(ra, static_cast<unsigned>(6 + 2 * chunks.size()));
+    le16(ra, 1);
+    le16(ra, chunkLength);
+    le16(ra, static_cast<unsigned>(chunks.size()));
+    for (const std::string &c : chunks) le16(ra, static_cast<unsigned>(c.size()));
+    std::string out = {'\x1f', '\x8b', '\x08', '\x0c', 0, 0, 0, 0, 2, 3}; // FEXTRA | FNAME
+    le16(out, static_cast<unsigned>(ra.size()));
+    out += ra;
+    out += std::string("x.dict") + '\0';
+    for (const std::string &c : chunks) out += c;
+    return out; // dictd ignores the gzip trailer; so do we
+}
+
+// Writes NAME.index and the data (dictzip or plain) for articles headword → text.
+void writeDictionary(const fs::path &dir, const std::string &name,
+                     const std::vector<std::pair<std::string, std::string>> &articles, bool zipped) {
+    std::string data = "00-database-info\nA test dictionary\n", index;
+    index += "00databaseinfo\tA\t" + base64(data.size()) + "\n";
+    for (const auto &[head, text] : articles) {
+        index += head + "\t" + base64(data.size()) + "\t" + base64(text.size()) + "\n";
+        data += text;
+    }
+    writeFile(dir / (name + ".index"), index);
+    if (zipped) writeFile(dir / (name + ".dict.dz"), dictzip(data, 64));
+    else writeFile(dir / (name + ".dict"), data);
+}
+
+// A miniature WordNet: synsets are given without their offsets, which are
+// computed as the files are laid out.
+struct MiniSynset {
+    std::string key;                    // name used by pointers in this test
+    std::vector<std::string> words;     // lemmas with "_"
+    std::vector<std::pair<std::string, std::string>> pointers; // (symbol, target key)
+    std::string gloss;
+};
+
+void writeWordNet(const fs::path &dir, const std::vector<MiniSynset> &nouns,
+                  const std::map<std::string, int> &tagged) {
+    std::string header = "  1 This is a licence header line of the test database.\n";
+    // Offsets do not depend on pointer targets' values as long as offsets have 8 digits.
+    std::map<std::string, std::size_t> offsets;
+    std::vector<std::string> lines;
+    std::size_t at = header.size();
+    auto line = [&](const MiniSynset &s, const std::map<std::string, std::size_t> &known) {
+        char head[32];
+        std::snprintf(head, sizeof head, "%08zu 05 n %02zx", known.count(s.key) ? known.at(s.key) : 0, s.words.size());
+        std::string l = head;
+        for (const std::string &w : s.words) l += " " + w + " 0";
+        char count[8];
+        std::snprintf(count, sizeof count, " %03zu", s.pointers.size());
+        l += count;
+        for (const auto &[symbol, target] : s.pointers) {
+            char ptr[40];
+            std::snprintf(ptr, sizeof ptr, " %s %08zu n 0000", symbol.c_str(), known.count(target) ? known.at(target) : 0);
+            l += ptr;
+        }
+        return l + " | " + s.gloss + "  \n";
+    };
+    for (const MiniSynset &s : nouns) {
+        offsets[s.key] = at;
+        at += line(s, offsets).size();
+    }
+    std::string data = header;
+    for (const MiniSynset &s : nouns) data += line(s, offsets);
+    writeFile(dir / "data.noun", data);
+
+    std::map<std::string, std::vector<std::size_t>> lemmas;
+    for (const MiniSynset &s : nouns)
+        for (const std::string &w : s.words) lemmas[w].push_back(offsets[s.key]);
+    std::string index = header;
+    for (const auto &[lemma, list] : lemmas) {
+        int count = tagged.count(lemma) ? tagged.at(lemma) : 0;
+        index += lemma + " n " + std::to_string(list.size()) + " 1 @ " + std::to_string(list.size()) + " " +
+                 std::to_string(count);
+        for (std::size_t o : list) {
+            char text[16];
+            std::snprintf(text, sizeof text, " %08zu", o);
+            index += text;
+        }
+        index += "  \n";
+    }
+    writeFile(dir / "index.noun", index);
+    writeFile(dir / "noun.exc", "mice mouse\n");
+    for (const char *pos : {"verb", "adj", "adv"}) {
+        writeFile(dir / (std::string("data.") + pos), header);
+        writeFile(dir / (std::string("index.") + pos), header);
+    }
+}
+
+class LexiconFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vocaby-lexicon-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "wordnet");
+        fs::create_directories(dir / "dictd");
+        writeWordNet(dir / "wordnet",
+                     {{"fruit", {"fruit"}, {{"~", "apple"}, {"~", "berry"}}, "the ripened seed-bearing part of a plant"},
+                      {"apple", {"apple"}, {{"@", "fruit"}}, "fruit with red or yellow skin; \"an apple a day\""},
+                      {"berry", {"berry"}, {{"@", "fruit"}, {"~", "strawberry"}}, "a small juicy fruit"},
+                      {"strawberry", {"strawberry"}, {{"@", "berry"}}, "sweet red berry"},
+                      {"pie", {"pie", "tart"}, {}, "dish baked in pastry-lined pan, often filled with fruit"},
+                      {"mouse", {"mouse"}, {}, "a small rodent"}},
+                     {{"apple", 9}, {"pie", 3}, {"strawberry", 1}});
+        writeDictionary(dir / "dictd", "freedict-eng-fra",
+                        {{"apple", "apple /æpl/\npomme\n"},
+                         {"cat", "cat /kæt/ <n>\n1. mégère, peau de vache\n2. chat\n"},
+                         {"dog", "dog /dɔg/\nchien [zool.], clébard\n      \"a dog's life\"  - une vie de chien\n"
+                                 " see: {dogs}\n"}},
+                        true);
+        writeDictionary(dir / "dictd", "freedict-fra-eng",
+                        {{"chat", "chat /ʃa/ <n, masc>\ncat\n"}, {"mégère", "mégère\nshrew\n"}}, false);
+        writeDictionary(dir / "dictd", "freedict-deu-eng", {{"Katze", "Katze <fem>\ncat\n"}}, true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    Lexicon lexicon() { return Lexicon({(dir / "wordnet").string(), (dir / "dictd").string()}); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(FreeDictArticleTest, ReadsTranslationsExamplesAndGrammar) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> translations;
+        std::string pos;
+        std::size_t examples;
+    };
+    std::vector<Case> cases = {
+        {"cat /kæt/\n1. mégère, peau de vache, rosse\n2. chat\n", {"mégère", "peau de vache", "rosse", "chat"}, "", 0},
+        {"Katze /kˈat/ <n, fem>\nKatze <fem> [zool.]\n      \"long-hair cat\"  - Langhaarkatze\n   Synonym: {feline}\n\n"
+         " see: {cats}\n",
+         {"Katze"}, "n", 1},
+        {"cat <n>\n猫 2.\n", {"猫"}, "n", 0},
+        {"word\n", {}, "", 0},
+    };
+    for (const Case &c : cases) {
+        FreeDictEntry e = FreeDict::parseArticle(c.text);
+        EXPECT_EQ(e.translations, c.translations) << c.text;
+        EXPECT_EQ(e.partOfSpeech, c.pos) << c.text;
+        EXPECT_EQ(e.examples.size(), c.examples) << c.text;
+    }
+}
+
+TEST_F(LexiconFiles, DictzipAndPlainDataReadTheSameArticles) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "line " + std::to_string(i) + " of the archive\n";
+    writeFile(dir / "plain.dict", text);
+    writeFile(dir / "packed.dict.dz", dictzip(text, 64));
+    auto plain = Dictzip::open((dir / "plain.dict").string());
+    auto packed = Dictzip::open((dir / "packed.dict.dz").string());
+    ASSERT_TRUE(plain && packed);
+    for (std::uint64_t offset : {std::uint64_t(0), std::uint64_t(60), std::uint64_t(63), std::uint64_t(64), std::uint64_t(500), std::uint64_t(text.size() - 5)})
+        for (std::uint64_t length : {1, 5, 70, 200})
+            EXPECT_EQ(packed->read(offset, length), text.substr(offset, length)) << offset << "+" << length;
+    EXPECT_EQ(plain->read(100, 30), text.substr(100, 30));
+    EXPECT_FALSE(Dictzip::open((dir / "missing.dict.dz").string()));
+}
+
+TEST_F(LexiconFiles, TranslationsPreferWhatTheReverseDictionaryConfirms) {
+    Lexicon lex = lexicon();
+    Language en = *Languages::find("English"), fr = *Languages::find("French"), de = *Languages::find("german");
+    auto cat = lex.translate("Cat", en, fr);
+    ASSERT_TRUE(cat);
+    EXPECT_EQ(cat->meanings, std::vector<std::string>{"chat"});
+    EXPECT_EQ(cat->partOfSpeech, "n");
+    auto dog = lex.translate("dog", en, fr);
+    ASSERT_TRUE(dog);
+    EXPECT_EQ(dog->meanings, (std::vector<std::string>{"chien", "clébard"}));
+    ASSERT_EQ(dog->examples.size(), 1u);
+    EXPECT_EQ(dog->examples[0].second, "une vie de chien");
+    // Plural through WordNet's morphology, and German to French through English.
+    EXPECT_EQ(lex.translate("apples", en, fr)->meanings, std::vector<std::string>{"pomme"});
+    EXPECT_EQ(lex.translate("Katze", de, fr)->meanings, std::vector<std::string>{"chat"});
+    EXPECT_FALSE(lex.translate("unicorn", en, fr));
+    EXPECT_FALSE(lex.translate("cat", en, *Languages::find("fa")));
+    EXPECT_TRUE(lex.canTranslate(de, fr));
+    EXPECT_FALSE(lex.canTranslate(en, *Languages::find("Persian")));
+}
+
+TEST_F(LexiconFiles, WordNetSensesMorphologyAndTopics) {
+    Lexicon lex = lexicon();
+    const WordNet *wn = lex.wordnet();
+    ASSERT_TRUE(wn);
+    EXPECT_EQ(wn->baseForms("mice", 'n'), std::vector<std::string>{"mouse"});
+    EXPECT_EQ(wn->baseForms("Apples", 'n'), std::vector<std::string>{"apple"});
+    EXPECT_TRUE(wn->baseForms("unicorn", 'n').empty());
+    auto apple = wn->senses("apple", 'n');
+    ASSERT_EQ(apple.size(), 1u);
+    EXPECT_EQ(apple[0].definition, "fruit with red or yellow skin");
+    EXPECT_EQ(apple[0].examples, std::vector<std::string>{"an apple a day"});
+    EXPECT_EQ(wn->familiarity("apple", 'n'), 9);
+    // Kinds of fruit (two steps down) and a dish whose definition names fruit;
+    // the familiar words first.
+    EXPECT_EQ(Topics::expand(*wn, "fruits", 10), (std::vector<std::string>{"apple", "pie", "strawberry", "berry", "tart"}));
+    EXPECT_TRUE(Topics::expand(*wn, "unicorn", 10).empty());
+}
