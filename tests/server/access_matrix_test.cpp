@@ -99,6 +99,8 @@ protected:
              "answer Alice's word in an own set"},
             {"GET", "flashcards/delete_set/" + privateSet, {}, "reset a private set"},
             {"GET", "flashcards/delete_set/" + publicSet, {}, "reset a public set"},
+            {"POST", "ai/make_exam/" + privateSet, {{"email", bob.email}, {"type", "mix"}}, "an exam of a private set"},
+            {"POST", "ai/make_exam/" + publicSet, {{"email", bob.email}, {"type", "mix"}}, "an exam of a public set"},
             {"POST", "/statistics/" + alice.id, {{"firebaseAuthToken", ""}}, "read Alice's statistics"},
             {"POST", "change-password/" + alice.id,
              {{"email", alice.email}, {"password", bob.password}, {"new_password", "taken-over"}},

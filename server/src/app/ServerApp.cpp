@@ -8,6 +8,7 @@
 #include "repository/Database.h"
 #include "repository/Migrations.h"
 #include "services/AccountService.h"
+#include "services/ExamService.h"
 #include "services/FlashcardService.h"
 #include "services/FolderService.h"
 #include "services/IdentityTokenVerifier.h"
@@ -58,8 +59,9 @@ int ServerApp::start() {
     words_ = std::make_unique<WordService>(*db_);
     flashcards_ = std::make_unique<FlashcardService>(*db_);
     statistics_ = std::make_unique<StatisticsService>(*db_);
+    exams_ = std::make_unique<ExamService>(*db_);
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_,
-                                                       *flashcards_, *statistics_, options_.publicUrl});
+                                                       *flashcards_, *statistics_, *exams_, options_.publicUrl});
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
     pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, PushHub::Settings{options_.pushHost, options_.pushPort});

@@ -16,6 +16,7 @@ class FolderService;
 class WordService;
 class FlashcardService;
 class StatisticsService;
+class ExamService;
 struct ApiContext;
 class PushService;
 class PushHub;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<WordService> words_;
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
+    std::unique_ptr<ExamService> exams_;
     std::unique_ptr<ApiContext> context_;
     std::unique_ptr<PushService> push_;
     std::unique_ptr<PushHub> pushHub_;

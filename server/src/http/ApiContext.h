@@ -4,6 +4,7 @@
 namespace vocaby {
 
 class AccountService;
+class ExamService;
 class FlashcardService;
 class FolderService;
 class SessionService;
@@ -20,6 +21,7 @@ struct ApiContext {
     WordService &words;
     FlashcardService &flashcards;
     StatisticsService &statistics;
+    ExamService &exams;
     std::string publicUrl;
 };
 

@@ -2,6 +2,7 @@
 
 #include "http/AiRoutes.h"
 #include "http/ErrorHandler.h"
+#include "http/ExamRoutes.h"
 #include "http/FlashcardsRoutes.h"
 #include "http/FoldersRoutes.h"
 #include "http/PagesRoutes.h"
@@ -74,6 +75,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     SearchRoutes().install(router);
     FlashcardsRoutes().install(router);
     StatisticsRoutes().install(router);
+    ExamRoutes().install(router); // before the ai/* catch-all, which matches later
     AiRoutes().install(router);
     PagesRoutes().install(router);
     PushRoutes(settings.pushUrl).install(router);
