@@ -196,6 +196,10 @@ TEST(FreeDictArticleTest, ReadsTranslationsExamplesAndGrammar) {
         EXPECT_EQ(e.partOfSpeech, c.pos) << c.text;
         EXPECT_EQ(e.examples.size(), c.examples) << c.text;
     }
+    // Field and register labels mark their own translation only.
+    FreeDictEntry labelled = FreeDict::parseArticle("Katze <fem>\n [zool.] cat <n>, feline <n> [formal]; crab [techn.]\n");
+    EXPECT_EQ(labelled.translations, (std::vector<std::string>{"cat", "feline", "crab"}));
+    EXPECT_EQ(labelled.specialized, (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(LexiconFiles, DictzipAndPlainDataReadTheSameArticles) {
@@ -248,6 +252,6 @@ TEST_F(LexiconFiles, WordNetSensesMorphologyAndTopics) {
     EXPECT_EQ(wn->familiarity("apple", 'n'), 9);
     // Kinds of fruit (two steps down) and a dish whose definition names fruit;
     // the familiar words first.
-    EXPECT_EQ(Topics::expand(*wn, "fruits", 10), (std::vector<std::string>{"apple", "pie", "strawberry", "berry", "tart"}));
+    EXPECT_EQ(Topics::expand(*wn, "fruits", 10), (std::vector<std::string>{"apple", "strawberry", "berry", "pie", "tart"}));
     EXPECT_TRUE(Topics::expand(*wn, "unicorn", 10).empty());
 }

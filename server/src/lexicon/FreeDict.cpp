@@ -41,6 +41,20 @@ bool isLabelLine(const std::string &line) {
                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; });
 }
 
+// Labels of everyday senses; any other label ([techn.], [auto], [ugs.]) marks a
+// translation a learner rarely wants first.
+bool hasSpecialLabel(const std::string &line) {
+    static const std::vector<std::string> everyday = {"bot.", "zool.", "cook.", "biol.", "anat.", "ornith.",
+                                                      "Br.", "Am.", "agr.", "geogr.", "relig."};
+    for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+        std::size_t close = line.find(']', open);
+        if (close == std::string::npos) break;
+        std::string label = Text::trim(line.substr(open + 1, close - open - 1));
+        if (std::find(everyday.begin(), everyday.end(), label) == everyday.end()) return true;
+    }
+    return false;
+}
+
 std::string stripSenseNumbers(std::string text) {
     // "1. mégère" → "mégère"; a trailing " 2." that starts the next sense goes too.
     std::size_t i = 0;
@@ -129,16 +143,22 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
                 entry.examples.emplace_back(line.substr(1, close - 1), Text::trim(line.substr(dash + 3)));
             continue;
         }
-        std::string plain = withoutBrackets(line);
-        std::size_t start = 0;
-        while (start <= plain.size()) {
-            std::size_t sep = plain.find_first_of(",;", start);
-            std::string part = stripSenseNumbers(
-                plain.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
-            start = sep == std::string::npos ? plain.size() + 1 : sep + 1;
+        // Translations are parted by "," or ";" outside brackets; labels belong to their part.
+        std::vector<std::string> parts(1);
+        int depth = 0;
+        for (char ch : line) {
+            if (ch == '<' || ch == '[' || ch == '(' || ch == '{') ++depth;
+            else if ((ch == '>' || ch == ']' || ch == ')' || ch == '}') && depth > 0) --depth;
+            if (depth == 0 && (ch == ',' || ch == ';')) parts.emplace_back();
+            else parts.back() += ch;
+        }
+        for (const std::string &raw : parts) {
+            std::string part = stripSenseNumbers(withoutBrackets(raw));
             if (part.empty() || part.size() > 80) continue;
-            if (std::find(entry.translations.begin(), entry.translations.end(), part) == entry.translations.end())
-                entry.translations.push_back(part);
+            if (std::find(entry.translations.begin(), entry.translations.end(), part) != entry.translations.end())
+                continue;
+            entry.translations.push_back(part);
+            entry.specialized.push_back(hasSpecialLabel(raw));
         }
     }
     return entry;

@@ -14,6 +14,8 @@ struct FreeDictEntry {
     std::string partOfSpeech;              // "n", "v", "adj", ... or empty
     std::vector<std::string> translations; // in the dictionary's order
     std::vector<std::pair<std::string, std::string>> examples; // (source sentence, its translation)
+    // Per translation: labelled with a field or register ([techn.], [ugs.]) other than everyday ones.
+    std::vector<bool> specialized;
 };
 
 // A FreeDict dictionary in dictd form: NAME.index (sorted by the dictionary's own

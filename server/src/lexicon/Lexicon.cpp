@@ -89,38 +89,55 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     // word is the common one ("cat" → "chat", not "mégère").
     const FreeDict *reverse = dictionary(to.freedict, from.freedict);
     std::string folded = Text::fold(asked);
-    std::vector<std::string> confirmed, others;
+    struct Candidate {
+        std::string text;
+        bool confirmed = false;
+        bool specialized = false;
+        int commonness = 0; // of an English translation, from WordNet
+        const FreeDictEntry *entry = nullptr;
+    };
+    std::vector<Candidate> candidates;
+    const WordNet *wn = to.isEnglish() ? wordnet() : nullptr;
     Translation result;
     std::size_t checked = 0;
     for (const FreeDictEntry &entry : entries) {
         if (result.partOfSpeech.empty()) result.partOfSpeech = entry.partOfSpeech;
-        for (const auto &example : entry.examples)
-            if (result.examples.size() < 3) result.examples.push_back(example);
-        for (const std::string &candidate : entry.translations) {
-            bool back = false;
-            if (reverse && ++checked <= 40)
-                for (const FreeDictEntry &r : reverse->lookup(candidate, 8))
+        for (std::size_t i = 0; i < entry.translations.size(); ++i) {
+            const std::string &text = entry.translations[i];
+            if (std::any_of(candidates.begin(), candidates.end(), [&](const Candidate &c) { return c.text == text; }))
+                continue;
+            Candidate c{text, false, entry.specialized[i], 0, &entry};
+            if (reverse && ++checked <= 100)
+                for (const FreeDictEntry &r : reverse->lookup(text, 8))
                     for (const std::string &t : r.translations)
-                        if (Text::fold(t) == folded) back = true;
-            addUnique(back ? confirmed : others, candidate);
+                        if (Text::fold(t) == folded) c.confirmed = true;
+            if (wn)
+                for (char pos : WordNet::parts) c.commonness += wn->familiarity(WordNet::lemmaKey(text), pos);
+            candidates.push_back(std::move(c));
         }
     }
-    if (to.isEnglish())
-        if (const WordNet *wn = wordnet()) {
-            // English translations that people meet often first ("dog" before "mine car").
-            auto commonness = [wn](const std::string &text) {
-                int count = 0;
-                for (char pos : WordNet::parts) count += wn->familiarity(WordNet::lemmaKey(text), pos);
-                return count;
-            };
-            for (auto *list : {&confirmed, &others})
-                std::stable_sort(list->begin(), list->end(), [&](const std::string &a, const std::string &b) {
-                    return commonness(a) > commonness(b);
-                });
-        }
-    for (const std::string &c : confirmed) addUnique(result.meanings, c);
-    if (confirmed.empty())
-        for (const std::string &c : others) addUnique(result.meanings, c);
+    // Best first: an everyday translation that leads back to the word; then the
+    // commoner English word ("dog" before "mine car"); then the sense the
+    // dictionary illustrates with more examples ("Zitrone" before "Schrottlaube").
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;
+        if (aBest != bBest) return aBest;
+        if (a.commonness != b.commonness) return a.commonness > b.commonness;
+        if (a.entry->examples.size() != b.entry->examples.size())
+            return a.entry->examples.size() > b.entry->examples.size();
+        if (a.specialized != b.specialized) return !a.specialized;
+        return a.confirmed && !b.confirmed;
+    });
+    bool anyBest = candidates.front().confirmed && !candidates.front().specialized;
+    for (const Candidate &c : candidates)
+        if (!anyBest || (c.confirmed && !c.specialized)) addUnique(result.meanings, c.text);
+    std::vector<const FreeDictEntry *> used;
+    for (const Candidate &c : candidates) {
+        if (std::find(used.begin(), used.end(), c.entry) != used.end()) continue;
+        used.push_back(c.entry);
+        for (const auto &example : c.entry->examples)
+            if (result.examples.size() < 3) result.examples.push_back(example);
+    }
     if (result.meanings.size() > maxMeanings) result.meanings.resize(maxMeanings);
     return result;
 }

@@ -8,16 +8,20 @@
 namespace vocaby {
 namespace {
 
-// Relations that lead from a topic to the things it is made of or holds.
-bool leadsDown(const std::string &symbol) {
-    return symbol == "~" || symbol == "~i" || symbol == "%p" || symbol == "%m" || symbol == "%s" || symbol == "-c";
-}
+// Kinds of a thing are followed far down ("animal" → ... → "dog"); its parts
+// and members one step.
+bool kindOf(const std::string &symbol) { return symbol == "~" || symbol == "~i"; }
+bool partOf(const std::string &symbol) { return symbol == "%p" || symbol == "%m" || symbol == "%s"; }
 
 struct Candidate {
-    int rank = 99;       // the best rank of the reaching sense among the word's senses
+    int relatedRank = 99; // best rank among the word's senses of a sense reached through a relation
+    int mentionRank = 99; // the same for senses whose definition names the topic
     int familiarity = 0;
-    int depth = 0;
-    bool related = false; // reached through a relation, not only through a definition
+    int depth = 99;
+
+    // 0: a kind or part in the word's usual sense ("dog" for animals); 1: its usual
+    // sense names the topic ("oven" for kitchen); 2: anything else ("date" for fruit).
+    int group() const { return relatedRank <= 2 ? 0 : mentionRank <= 1 ? 1 : 2; }
 };
 
 } // namespace
@@ -35,14 +39,14 @@ std::vector<std::string> Topics::expand(const WordNet &wordnet, const std::strin
             if (std::isupper(static_cast<unsigned char>(word[0]))) continue; // names of people and places
             Candidate &c = found[word];
             int rank = wordnet.senseRank(key, 'n', s.offset);
-            if (rank > 0) c.rank = std::min(c.rank, rank);
-            c.familiarity = std::max(c.familiarity, wordnet.familiarity(key, 'n'));
-            c.depth = c.depth == 0 ? depth : std::min(c.depth, depth);
-            c.related = c.related || related;
+            int &best = related ? c.relatedRank : c.mentionRank;
+            if (rank > 0) best = std::min(best, rank);
+            c.familiarity = wordnet.familiarity(key, 'n');
+            c.depth = std::min(c.depth, depth);
         }
     };
 
-    // The two commonest senses of the topic, walked down three steps.
+    // The two commonest senses of the topic: their kinds at any depth, their parts one step.
     std::vector<Synset> roots = wordnet.senses(lemma, 'n');
     if (roots.size() > 2) roots.resize(2);
     std::deque<std::pair<Synset, int>> queue;
@@ -51,13 +55,14 @@ std::vector<std::string> Topics::expand(const WordNet &wordnet, const std::strin
         seen.insert(root.offset);
         queue.emplace_back(std::move(root), 0);
     }
-    while (!queue.empty() && seen.size() < 1500) {
+    while (!queue.empty() && seen.size() < 20000) {
         auto [s, depth] = std::move(queue.front());
         queue.pop_front();
         if (depth > 0) consider(s, depth, true);
-        if (depth >= 3) continue;
+        if (depth >= 12) continue;
         for (const Synset::Pointer &p : s.pointers) {
-            if (p.pos != 'n' || !leadsDown(p.symbol) || !seen.insert(p.offset).second) continue;
+            if (p.pos != 'n' || !(kindOf(p.symbol) || (depth == 0 && partOf(p.symbol)))) continue;
+            if (!seen.insert(p.offset).second) continue;
             if (auto next = wordnet.synset('n', p.offset)) queue.emplace_back(std::move(*next), depth + 1);
         }
     }
@@ -68,12 +73,8 @@ std::vector<std::string> Topics::expand(const WordNet &wordnet, const std::strin
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
         bool aSingle = a.first.find(' ') == std::string::npos, bSingle = b.first.find(' ') == std::string::npos;
         if (aSingle != bSingle) return aSingle;
-        // A word whose usual sense is the one met here ("apple") before one that
-        // only has such a sense too ("date").
-        bool aUsual = a.second.rank <= 2, bUsual = b.second.rank <= 2;
-        if (aUsual != bUsual) return aUsual;
+        if (a.second.group() != b.second.group()) return a.second.group() < b.second.group();
         if (a.second.familiarity != b.second.familiarity) return a.second.familiarity > b.second.familiarity;
-        if (a.second.related != b.second.related) return a.second.related;
         return a.second.depth < b.second.depth;
     });
     std::vector<std::string> out;

@@ -7,8 +7,9 @@
 namespace vocaby {
 
 // Concrete English words for a topic ("fruit", "kitchen", "animals") from
-// WordNet: the kinds, parts and members of the topic's senses, then the things
-// whose definitions name the topic; the most familiar words first.
+// WordNet: the kinds of the topic's senses (however deep), their parts and
+// members, and the things whose definitions name the topic; the most familiar
+// words first.
 class Topics {
 public:
     // At most `limit` words, none of them the topic itself; empty when WordNet

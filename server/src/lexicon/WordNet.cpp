@@ -115,6 +115,27 @@ std::optional<WordNet> WordNet::open(const std::string &dir) {
             }
         }
     }
+    // How often each sense was met in the tagged corpus: "lemma%1:05:00:: 1 18".
+    std::string counts;
+    if (readFile(dir + "/cntlist.rev", counts)) {
+        std::string_view text(counts);
+        while (!text.empty()) {
+            std::size_t nl = text.find('\n');
+            std::vector<std::string_view> f = fields(text.substr(0, nl));
+            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+            if (f.size() < 3) continue;
+            std::size_t percent = f[0].find('%');
+            if (percent == std::string_view::npos || percent + 1 >= f[0].size()) continue;
+            char type = f[0][percent + 1];
+            char pos = type == '1' ? 'n' : type == '2' ? 'v' : (type == '3' || type == '5') ? 'a' : 'r';
+            Part &p = wn.parts_[partIndex(pos)];
+            auto it = p.index.find(std::string(f[0].substr(0, percent)));
+            if (it == p.index.end()) continue;
+            if (!it->second.counted) it->second.tagged = 0;
+            it->second.counted = true;
+            it->second.tagged += static_cast<int>(number(f[2]));
+        }
+    }
     return wn;
 }
 
@@ -186,7 +207,10 @@ std::vector<Synset> WordNet::mentions(const std::string &word, char pos, std::si
         lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
         std::size_t bar = data.find(" | ", lineStart);
         std::size_t lineEnd = data.find('\n', at);
-        if (whole && bar != std::string::npos && bar < at && data[lineStart] != ' ') {
+        // Only the definition counts, not the example sentences after it.
+        std::size_t quote = data.find('"', bar == std::string::npos ? lineStart : bar);
+        bool inDefinition = quote == std::string::npos || quote > at || (lineEnd != std::string::npos && quote > lineEnd);
+        if (whole && inDefinition && bar != std::string::npos && bar < at && data[lineStart] != ' ') {
             if (auto s = synset(pos, static_cast<std::uint32_t>(lineStart))) out.push_back(std::move(*s));
         }
         at = whole && lineEnd != std::string::npos ? lineEnd : at + 1;

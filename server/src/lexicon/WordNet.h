@@ -51,7 +51,8 @@ public:
 private:
     struct IndexItem {
         std::vector<std::uint32_t> offsets;
-        int tagged = 0;
+        int tagged = 0;       // corpus occurrences (cntlist.rev), else the index's count of tagged senses
+        bool counted = false; // `tagged` comes from cntlist.rev
     };
     struct Part {
         std::unordered_map<std::string, IndexItem> index;
