@@ -1,0 +1,200 @@
+#include "core/languages.h"
+#include "helpers/app_translations.h"
+#include "helpers/language_helper.h"
+#include "support/isolated_environment.h"
+#include "support/memory_preferences_service.h"
+#include "support/store_fixture.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+// The language catalogue, its lookup and the language picker.
+class LanguagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void catalogueOrderAndKeys();
+    void findFromCode_data();
+    void findFromCode();
+    void isRtl();
+    void everyFlagIsAFourByThreePicture();
+    void pickerWithAll();
+    void pickerWithoutAllShowsEnglishForUnknown();
+
+private:
+    QQuickItem *loadPicker(const QString &qml);
+    std::unique_ptr<IsolatedEnvironment> m_env;
+    MemoryPreferencesService m_prefs;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+void LanguagesTest::catalogueOrderAndKeys()
+{
+    const auto &all = LanguageCore::all();
+    QCOMPARE(all.size(), 107);
+    QCOMPARE(all[0].second.name, QStringLiteral("English"));
+    QCOMPARE(all[1].second.name, QStringLiteral("Persian"));
+    QSet<QString> codes;
+    for (int i = 0; i < all.size(); ++i) {
+        QCOMPARE(all[i].first, all[i].second.code);
+        codes.insert(all[i].first);
+        // The rest in the alphabetical order of the English names.
+        if (i > 2)
+            QVERIFY2(all[i - 1].second.name < all[i].second.name, qPrintable(all[i].second.name));
+    }
+    QCOMPARE(codes.size(), 107);
+    QCOMPARE(LanguageCore::findFromCode("my").name, QStringLiteral("Myanmar (Burmese)"));
+    QCOMPARE(LanguageCore::findFromCode("or").name, QStringLiteral("Odia (Oriya)"));
+}
+
+void LanguagesTest::findFromCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("def");
+    QTest::addColumn<QString>("expectedCode");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("tr") << "tr" << "en" << "tr" << "Turkish";
+    QTest::newRow("uk") << "uk" << "en" << "uk" << "Ukrainian";
+    QTest::newRow("rw") << "rw" << "en" << "rw" << "Kinyarwanda";
+    QTest::newRow("ky") << "ky" << "en" << "ky" << "Kyrgyz";
+    QTest::newRow("ps") << "ps" << "en" << "ps" << "Pashto";
+    QTest::newRow("tk") << "tk" << "en" << "tk" << "Turkmen";
+    QTest::newRow("ceb") << "ceb" << "fa" << "ceb" << "Cebuano";
+    QTest::newRow("unknown, default") << "xx" << "en" << "en" << "English";
+    QTest::newRow("unknown, fa") << "xx" << "fa" << "fa" << "Persian";
+    QTest::newRow("empty, All") << "" << "All" << "all" << "All";
+    QTest::newRow("all, default") << "all" << "en" << "en" << "English";
+    QTest::newRow("ALL, unknown fallback") << "ALL" << "zz" << "all" << "All";
+    QTest::newRow("EN, default") << "EN" << "en" << "en" << "English";
+    QTest::newRow("EN, fa") << "EN" << "fa" << "fa" << "Persian";
+    QTest::newRow("padded") << " de" << "zz" << "en" << "English";
+    QTest::newRow("both unknown") << "xx" << "yy" << "en" << "English";
+}
+
+void LanguagesTest::findFromCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, def);
+    QFETCH(QString, expectedCode);
+    QFETCH(QString, expectedName);
+    const LanguageModel found = LanguageCore::findFromCode(code, def);
+    QCOMPARE(found.code, expectedCode);
+    QCOMPARE(found.name, expectedName);
+}
+
+void LanguagesTest::isRtl()
+{
+    const QStringList rtl = {"fa", "ar", "he", "ur", "ps", "sd", "ku"};
+    for (const auto &entry : LanguageCore::all())
+        QCOMPARE(entry.second.isRtl(), rtl.contains(entry.first));
+    QVERIFY((LanguageModel{"ckb", "Sorani", "IQ"}).isRtl());
+    QVERIFY(!(LanguageModel{"AR", "Arabic", "SA"}).isRtl());
+}
+
+void LanguagesTest::everyFlagIsAFourByThreePicture()
+{
+    QStringList countries{"UN"};
+    for (const auto &entry : LanguageCore::all())
+        countries.append(entry.second.country);
+    for (const QString &country : countries) {
+        const QString address = LanguageCore::flag(country);
+        QVERIFY2(address.startsWith("qrc:/flags/"), qPrintable(country));
+        QImageReader reader(address.mid(3));
+        const QSize size = reader.size();
+        QVERIFY2(size.isValid(), qPrintable(country + ": " + reader.errorString()));
+        QCOMPARE(size.width() * 3, size.height() * 4);
+    }
+    QCOMPARE(LanguageCore::flag("QQ"), QString());
+    QCOMPARE(LanguageCore::findFromCode("", "all").flag(), LanguageCore::flag("UN"));
+}
+
+QQuickItem *LanguagesTest::loadPicker(const QString &qml)
+{
+    if (!m_engine) {
+        m_env = std::make_unique<IsolatedEnvironment>();
+        if (!loadStore(&m_prefs))
+            return nullptr;
+        AppTranslations::instance().init(LanguageHelper::localeNames());
+        LanguageHelper::instance().applyStoredLanguage();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qml"));
+    }
+    m_engine->loadData(qml.toUtf8());
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().last());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window->findChild<QQuickItem *>("picker");
+}
+
+void LanguagesTest::pickerWithAll()
+{
+    QQuickItem *picker = loadPicker(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vocaby
+        ApplicationWindow {
+            width: 300; height: 600; visible: true
+            property var changes: []
+            QtObject { id: field; objectName: "field"; property string text: "" }
+            LanguageSelect {
+                objectName: "picker"; controller: field; showAll: true
+                onChanged: code => changes.push(code)
+            }
+        })");
+    QVERIFY(picker);
+    auto *flag = picker->findChild<QQuickItem *>("languageSelectFlag");
+    auto *name = picker->findChild<QQuickItem *>("languageSelectName");
+    QCOMPARE(flag->property("source").toString(), LanguageCore::flag("UN"));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("All"));
+
+    auto *menu = picker->findChild<QObject *>("languageSelectMenu");
+    QCOMPARE(menu->property("count").toInt(), 108);
+    auto itemAt = [menu](int index) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    };
+    QCOMPARE(itemAt(0)->objectName(), QStringLiteral("languageSelectItem_all"));
+    QCOMPARE(itemAt(1)->objectName(), QStringLiteral("languageSelectItem_en"));
+    QCOMPARE(itemAt(107)->objectName(), QStringLiteral("languageSelectItem_zu"));
+    QCOMPARE(itemAt(1)->height(), 48.0);
+
+    QObject *field = m_engine->rootObjects().last()->findChild<QObject *>("field");
+    QMetaObject::invokeMethod(itemAt(26), "triggered"); // French
+    QCOMPARE(field->property("text").toString(), QStringLiteral("fr"));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("French"));
+    QCOMPARE(flag->property("source").toString(), LanguageCore::flag("FR"));
+    QMetaObject::invokeMethod(itemAt(0), "triggered");
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(name->property("text").toString(), QStringLiteral("All"));
+    const QVariantList changes = m_engine->rootObjects().last()->property("changes").toList();
+    QCOMPARE(changes, (QVariantList{"fr", ""}));
+}
+
+void LanguagesTest::pickerWithoutAllShowsEnglishForUnknown()
+{
+    QQuickItem *picker = loadPicker(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vocaby
+        ApplicationWindow {
+            width: 300; height: 600; visible: true
+            TextField { id: field; text: "xx"; visible: false }
+            LanguageSelect { objectName: "picker"; controller: field }
+        })");
+    QVERIFY(picker);
+    QCOMPARE(picker->findChild<QQuickItem *>("languageSelectName")->property("text").toString(),
+             QStringLiteral("English"));
+    QCOMPARE(picker->findChild<QObject *>("languageSelectMenu")->property("count").toInt(), 107);
+}
+
+QTEST_MAIN(LanguagesTest)
+#include "languages_test.moc"
