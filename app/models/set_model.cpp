@@ -1,0 +1,55 @@
+#include "models/set_model.h"
+
+#include "core/languages.h"
+#include "helpers/string_helper.h"
+#include "models/record_fields.h"
+#include "tools/convertor/convert_strings.h"
+
+SetModel SetModel::create(const QString &title, const QString &description, const QString &email,
+                          const LanguageModel &from, const LanguageModel &to)
+{
+    SetModel set;
+    set.title = title;
+    set.description = description;
+    set.email = email;
+    set.from = from;
+    set.to = to;
+    return set;
+}
+
+ParseResult<SetModel> SetModel::fromJson(const nlohmann::ordered_json &json)
+{
+    using namespace RecordFields;
+    try {
+        SetModel set;
+        set.id = requiredText(json, "_id");
+        set.title = requiredText(json, "title");
+        set.description = requiredText(json, "description");
+        set.email = requiredText(json, "email");
+        set.from = LanguageCore::findFromCode(optionalText(json, "from").value_or(QStringLiteral("en")),
+                                              QStringLiteral("en"));
+        set.to = LanguageCore::findFromCode(optionalText(json, "to").value_or(QStringLiteral("fa")),
+                                            QStringLiteral("fa"));
+        set.isPublic = optionalBool(json, "is_public", false);
+        set.flashcardPercentage = static_cast<int>(requiredInt(json, "flashcard_percentage"));
+        set.flashcardPassedCount = static_cast<int>(requiredInt(json, "flashcard_passed_count"));
+        set.wordsCount = static_cast<int>(requiredInt(json, "words_count"));
+        set.folders = textList(json, "folders");
+        return ParseResult<SetModel>::success(std::move(set));
+    } catch (const std::exception &error) {
+        return ParseResult<SetModel>::failure(QString::fromUtf8(error.what()));
+    }
+}
+
+std::optional<qint64> SetModel::createdAt() const
+{
+    const auto objectId = oID(id);
+    if (!objectId)
+        return std::nullopt;
+    return objectId->timestamp();
+}
+
+QString SetModel::shortDescription() const
+{
+    return StringHelper::sub(StringHelper::trimfull(description));
+}
