@@ -1,0 +1,35 @@
+#include "api/flashcards.h"
+
+#include "api/api_interface.h"
+
+void Flashcards::getAllWords(QMap<QString, QString> parameters, QObject *context, ListDone done)
+{
+    if (parameters.value(QStringLiteral("pageSize")).isEmpty())
+        parameters.insert(QStringLiteral("pageSize"), QStringLiteral("999999"));
+    ApiInteface::get(QStringLiteral("flashcards"), parameters, context,
+                     [done = std::move(done)](const nlohmann::ordered_json &reply) {
+                         const auto data = reply.find("data");
+                         if (data == reply.end() || !data->is_array()) {
+                             done(ParseResult<QList<FlashcardModel>>::success({}));
+                             return;
+                         }
+                         done(FlashcardModel::listFromJson(*data));
+                     });
+}
+
+void Flashcards::setPassed(const QString &setId, const QString &wordId, bool passed, QObject *context,
+                           std::function<void(const ApiResult &)> done)
+{
+    const nlohmann::ordered_json body = {
+        {"set_id", setId.toStdString()}, {"word_id", wordId.toStdString()}, {"passed", passed}};
+    ApiInteface::post(body, QStringLiteral("flashcards"), context, std::move(done));
+}
+
+void Flashcards::resetFlashcard(const QString &setId, QObject *context, std::function<void()> done)
+{
+    ApiInteface::get(QStringLiteral("flashcards/delete_set/") + setId, context,
+                     [done = std::move(done)](const nlohmann::ordered_json &) {
+                         if (done)
+                             done();
+                     });
+}

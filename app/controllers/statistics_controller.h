@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controllers/safe_controller.h"
+#include "models/statictis_model.h"
+
+#include <QVariantList>
+
+#include <optional>
+
+// The statistics screen: loads the learner's totals and daily chart once when
+// the screen opens, and again on "Retry" after a failure.
+class APP_EXPORT StatisticsController : public SafeController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool hasStatistics READ hasStatistics NOTIFY statisticsChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY statisticsChanged)
+    Q_PROPERTY(StatisticsModel data READ data NOTIFY statisticsChanged)
+    Q_PROPERTY(QVariantList showingGroups READ showingGroups NOTIFY statisticsChanged)
+    Q_PROPERTY(double maxY READ maxY NOTIFY statisticsChanged)
+public:
+    explicit StatisticsController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    // Reads the stored user id and identity token and asks the server;
+    // loading is true while the request runs. A failure leaves no
+    // statistics and shows an error bar.
+    Q_INVOKABLE void fetchStatistics();
+
+    bool loading() const { return m_loading; }
+    const std::optional<StatisticsResponceModel> &statistics() const { return m_statistics; }
+    bool hasStatistics() const { return m_statistics.has_value(); }
+    bool failed() const { return m_failed; }
+    StatisticsModel data() const { return m_statistics ? m_statistics->data : StatisticsModel(); }
+
+    // One bar group per day in reply order, at x = 0, 1, 2, ...: maps with
+    // "x", "date", "failed", "passed" and the invisible background bars'
+    // tops "failedBackground", "passedBackground" (1.25 times each value).
+    QVariantList showingGroups() const;
+    static QVariantMap makeGroupData(int x, const StatictisChartModel &day);
+    // The vertical axis' top: the highest background bar, 1.25 times the
+    // largest count of any day; 1 when every count is 0, so the axis keeps
+    // a height.
+    double maxY() const;
+    static double axisMaximum(const QList<StatictisChartModel> &days);
+
+    static constexpr double backgroundFactor = 1.25;
+
+signals:
+    void loadingChanged();
+    void statisticsChanged();
+
+private:
+    void setLoading(bool loading);
+
+    bool m_loading = false;
+    bool m_failed = false;
+    std::optional<StatisticsResponceModel> m_statistics;
+};
