@@ -1,0 +1,54 @@
+#include "controllers/dic_contriller.h"
+
+#include "api/dictionay_api.h"
+#include "platform/audio_player_service.h"
+#include "platform/channels.h"
+#include "platform/service_registry.h"
+
+#include <QVariant>
+
+DicContriller::DicContriller(QObject *parent)
+    : Controller(parent)
+{
+}
+
+void DicContriller::setWordField(const QString &word)
+{
+    if (m_wordField == word)
+        return;
+    m_wordField = word;
+    emit wordFieldChanged();
+}
+
+QVariantList DicContriller::resultList() const
+{
+    QVariantList list;
+    for (const DicModel &entry : m_results)
+        list.append(QVariant::fromValue(entry));
+    return list;
+}
+
+void DicContriller::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void DicContriller::searchWord()
+{
+    setLoading(true);
+    DictionayApi::getWordMeaning(m_wordField, this, [this](const QList<DicModel> &entries) {
+        m_results = entries;
+        emit resultsChanged();
+        setLoading(false);
+        emit searched();
+    });
+}
+
+void DicContriller::playAudio(const QString &address)
+{
+    if (auto *player = ServiceRegistry::instance().get<AudioPlayerService>(Channels::audioPlayer))
+        player->play(QUrl(address));
+}

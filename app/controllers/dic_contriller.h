@@ -1,0 +1,47 @@
+#pragma once
+
+#include "controllers/controller.h"
+#include "models/dic_model.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// The dictionary dialog's state: the search field, the lookup flag and the
+// entries of the last lookup to complete.
+class APP_EXPORT DicContriller : public Controller
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString wordField READ wordField WRITE setWordField NOTIFY wordFieldChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QVariantList results READ resultList NOTIFY resultsChanged)
+public:
+    explicit DicContriller(QObject *parent = nullptr);
+
+    QString wordField() const { return m_wordField; }
+    void setWordField(const QString &word);
+    bool loading() const { return m_loading; }
+    const QList<DicModel> &results() const { return m_results; }
+    QVariantList resultList() const;
+
+    // Looks the field's text up (even when empty) and replaces the results.
+    Q_INVOKABLE void searchWord();
+    // Plays a pronunciation's recording through the audio player service; a
+    // recording that cannot be played is passed over without a message.
+    Q_INVOKABLE void playAudio(const QString &address);
+
+signals:
+    void wordFieldChanged();
+    void loadingChanged();
+    void resultsChanged();
+    // A lookup has completed (after `loading` was cleared).
+    void searched();
+
+private:
+    void setLoading(bool loading);
+
+    QString m_wordField;
+    bool m_loading = false;
+    QList<DicModel> m_results;
+};

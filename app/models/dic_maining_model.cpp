@@ -1,0 +1,27 @@
+#include "models/dic_maining_model.h"
+
+#include "models/dic_fields.h"
+#include "models/json_text.h"
+
+DicMainingModel DicMainingModel::fromJson(const nlohmann::ordered_json &json)
+{
+    DicMainingModel model;
+    if (!json.is_object())
+        return model;
+    model.partOfSpeech = DicFields::text(json, "partOfSpeech").value_or(QString());
+    const auto definitions = json.find("definitions");
+    if (definitions != json.end() && definitions->is_array()) {
+        for (const auto &element : *definitions) {
+            QString definition;
+            if (element.is_object()) {
+                const auto it = element.find("definition");
+                if (it != element.end() && !it->is_null())
+                    definition = it->is_string() ? QString::fromStdString(it->get<std::string>()) : jsonText(*it);
+            }
+            model.definitions.append(definition);
+        }
+    }
+    model.synonyms = DicFields::texts(json, "synonyms");
+    model.antonyms = DicFields::texts(json, "antonyms");
+    return model;
+}
