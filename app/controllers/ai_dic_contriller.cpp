@@ -1,0 +1,67 @@
+#include "controllers/ai_dic_contriller.h"
+
+#include "api/ai_dic_api.h"
+#include "controllers/auth_controller.h"
+#include "core/languages.h"
+#include "helpers/app_translations.h"
+#include "helpers/snackbar_helper.h"
+
+AiDicContriller::AiDicContriller(QObject *parent)
+    : Controller(parent)
+{
+}
+
+void AiDicContriller::setWordField(const QString &word)
+{
+    if (m_wordField == word)
+        return;
+    m_wordField = word;
+    emit wordFieldChanged();
+}
+
+void AiDicContriller::setFrom(const QString &code)
+{
+    if (m_from == code)
+        return;
+    m_from = code;
+    emit languagesChanged();
+}
+
+void AiDicContriller::setTo(const QString &code)
+{
+    if (m_to == code)
+        return;
+    m_to = code;
+    emit languagesChanged();
+}
+
+void AiDicContriller::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void AiDicContriller::searchWord()
+{
+    setLoading(true);
+    const QString from = LanguageCore::findFromCode(m_from, QStringLiteral("en")).name;
+    const QString to = LanguageCore::findFromCode(m_to, QStringLiteral("fa")).name;
+    AiDicApi::dic(AuthController::userEmail(), from, to, m_wordField, this,
+                  [this](const ParseResult<AiDicModel> &reply) {
+                      if (reply.ok()) {
+                          m_result = reply.value();
+                          emit resultChanged();
+                      }
+                      setLoading(false);
+                      if (!reply.ok()) {
+                          SnackOptions options;
+                          AppTranslations &texts = AppTranslations::instance();
+                          options.buttonText = texts.tr(QStringLiteral("Close"));
+                          options.onPress = [] { SnackbarHelper::closeAll(); };
+                          SnackbarHelper::showSnack(reply.error(), texts.tr(QStringLiteral("Error")), options);
+                      }
+                      emit searched();
+                  });
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vocaby
+
+// The server's AI dictionary: a word explained from one language in another.
+// Open with showDialog(word, from, to), the languages as catalogue codes.
+Dialog {
+    id: dialog
+    objectName: "aiDictionaryDialog"
+
+    function showDialog(word, from, to) {
+        controller.from = from
+        controller.to = to
+        controller.wordField = word
+        controller.searchWord()
+        open()
+    }
+
+    readonly property AiDicContriller controller: AiDicContriller {}
+    readonly property var result: controller.result
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(732, (parent ? parent.width : 732) - 32)
+    height: Math.min(640, (parent ? parent.height : 640) - 32)
+
+    header: RowLayout {
+        spacing: 4
+        TextField {
+            objectName: "aiDictionarySearchField"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Layout.rightMargin: 0
+            placeholderText: qsTr("Search Word")
+            text: dialog.controller.wordField
+            onTextEdited: dialog.controller.wordField = text
+            onAccepted: dialog.controller.searchWord()
+        }
+        ToolButton {
+            objectName: "aiDictionarySearchButton"
+            Layout.rightMargin: 8
+            icon.source: "qrc:/assets/icons/search.svg"
+            onClicked: dialog.controller.searchWord()
+        }
+    }
+
+    component Section: ColumnLayout {
+        property string heading
+        property string body
+        Layout.fillWidth: true
+        spacing: 2
+        Label {
+            text: qsTr(parent.heading)
+            font.pointSize: 16
+            font.bold: true
+        }
+        TextEdit {
+            Layout.fillWidth: true
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            text: parent.body
+            font.pointSize: 14
+            color: Material.foreground
+        }
+    }
+
+    contentItem: Item {
+        BusyIndicator {
+            objectName: "aiDictionarySpinner"
+            anchors.centerIn: parent
+            running: visible
+            visible: dialog.controller.loading
+        }
+        Label {
+            objectName: "aiDictionaryStatus"
+            anchors.centerIn: parent
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: !dialog.controller.loading && (!dialog.controller.hasResult || !dialog.result.success)
+            text: !dialog.controller.hasResult ? qsTr("Not found") : qsTr(dialog.result.message)
+        }
+        ScrollView {
+            objectName: "aiDictionarySections"
+            anchors.fill: parent
+            visible: !dialog.controller.loading && dialog.controller.hasResult && dialog.result.success
+            contentWidth: availableWidth
+            ColumnLayout {
+                width: parent.width
+                spacing: 12
+                Section { heading: "Word"; body: dialog.result ? dialog.result.word : "" }
+                Section { heading: "Meaning"; body: dialog.result ? dialog.result.meaning : "" }
+                Section { heading: "Spelling"; body: dialog.result ? dialog.result.spelling : "" }
+                Section {
+                    heading: "Example"
+                    body: dialog.result ? dialog.result.exampleFrom + "\n" + dialog.result.exampleTo : ""
+                }
+                Section {
+                    heading: "Synonyms"
+                    body: dialog.result ? dialog.result.synonyms.map(s => "• " + s).join("\n") : ""
+                }
+                Section { heading: "Type"; body: dialog.result ? dialog.result.type : "" }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "aiDictionaryCloseButton"
+            flat: true
+            text: qsTr("Close")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+}
