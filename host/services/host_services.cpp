@@ -1,5 +1,7 @@
 #include "services/host_services.h"
 
+#include "config/app_config.h"
+#include "helpers/store_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
 #include "services/apple_sign_in.h"
@@ -13,9 +15,30 @@
 #include "services/path_provider.h"
 #include "services/preferences_store.h"
 #include "services/printing.h"
+#include "services/push_channel.h"
 #include "services/share.h"
 #include "services/text_to_speech.h"
 #include "services/url_launcher.h"
+
+#include <QStandardPaths>
+
+namespace {
+// Cloud messaging on the desktop: the push channel of the application
+// server, opened with the signed-in user's session.
+Messaging *messagingWithPushChannel(LocalNotifications *notifications, QObject *owner)
+{
+    auto *messaging = new Messaging(notifications, owner);
+    PushChannel::Settings settings;
+    settings.sessionToken = [] { return storage().readString(QStringLiteral("session_token")); };
+    settings.address = [] { return QUrl(AppConfig::instance().pushUrl()); };
+    settings.tokenFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                         + QStringLiteral("/push-device-token");
+    auto *channel = new PushChannel(std::move(settings), messaging);
+    messaging->attach(channel);
+    channel->start();
+    return messaging;
+}
+} // namespace
 
 void registerHostServices(QObject *owner)
 {
@@ -27,7 +50,7 @@ void registerHostServices(QObject *owner)
     registry.registerService(Channels::audioPlayer, new AudioPlayer(owner));
     registry.registerService(Channels::firebaseAuth, new FirebaseAuth(owner));
     registry.registerService(Channels::firebaseCore, new FirebaseCore(owner));
-    registry.registerService(Channels::messaging, new Messaging(notifications, owner));
+    registry.registerService(Channels::messaging, messagingWithPushChannel(notifications, owner));
     registry.registerService(Channels::localNotifications, notifications);
     registry.registerService(Channels::textToSpeech, new TextToSpeech(owner));
     registry.registerService(Channels::googleSignIn, new GoogleSignIn(owner));

@@ -1,8 +1,28 @@
 #include "services/messaging.h"
 
 #include "platform/local_notifications_service.h"
+#include "services/push_channel.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
+
+namespace {
+// Brings the program's windows to the front, as a click on its notification asks.
+void raiseWindows()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() && window->visibility() != QWindow::Minimized)
+            continue;
+        if (window->visibility() == QWindow::Minimized)
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+    }
+}
+} // namespace
 
 Messaging::Messaging(LocalNotificationsService *notifications, QObject *parent)
     : MessagingService(parent)
@@ -16,6 +36,7 @@ Messaging::Messaging(LocalNotificationsService *notifications, QObject *parent)
                 return;
             const PushMessage message = *it;
             m_notified.erase(it);
+            raiseWindows();
             emit messageOpened(message);
         });
     }
@@ -70,4 +91,20 @@ void Messaging::deliver(const PushMessage &message, bool applicationActive)
                                       self->m_notified.insert(id, message);
                               });
     }
+}
+
+void Messaging::attach(PushChannel *channel)
+{
+    if (m_token.isEmpty())
+        m_token = channel->deviceToken();
+    connect(channel, &PushChannel::tokenReceived, this, &Messaging::setToken);
+    connect(channel, &PushChannel::messageArrived, this,
+            [this](const PushMessage &message) { deliver(message, applicationActive()); });
+}
+
+bool Messaging::applicationActive()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }

@@ -3,6 +3,7 @@
 #include "platform/messaging_service.h"
 
 class LocalNotificationsService;
+class PushChannel;
 
 // Push messages. The device token comes from the push channel of the
 // application server; until that channel is connected there is no token and
@@ -21,9 +22,15 @@ public:
     void getToken(std::function<void(const QString &token)> done) override;
     void setBackgroundHandler(std::function<void(const PushMessage &)> handler) override;
 
+    // Takes tokens and messages from the server's push channel; the token it
+    // kept from an earlier run is the token until the server sends one.
+    void attach(PushChannel *channel);
+
     // For the push channel: a new token, and one incoming message.
     void setToken(const QString &token);
     void deliver(const PushMessage &message, bool applicationActive);
+    // Whether the program's window is the active one.
+    static bool applicationActive();
 
 private:
     LocalNotificationsService *m_notifications;
