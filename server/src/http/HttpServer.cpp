@@ -5,6 +5,7 @@
 #include "http/ExamRoutes.h"
 #include "http/FlashcardsRoutes.h"
 #include "http/FoldersRoutes.h"
+#include "http/ImagesRoutes.h"
 #include "http/PagesRoutes.h"
 #include "http/PushRoutes.h"
 #include "http/Router.h"
@@ -78,6 +79,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     ExamRoutes().install(router); // before the ai/* catch-all, which matches later
     AiRoutes().install(router);
     PagesRoutes().install(router);
+    ImagesRoutes().install(router);
     PushRoutes(settings.pushUrl).install(router);
 }
 
