@@ -1,0 +1,117 @@
+#include "controllers/public_sets_controller.h"
+
+#include "api/sets.h"
+#include "controllers/auth_controller.h"
+#include "helpers/app_translations.h"
+#include "helpers/log.h"
+#include "helpers/snackbar_helper.h"
+
+#include <QPointer>
+
+PublicSetsController::PublicSetsController(QObject *parent)
+    : SafeController(parent)
+    , m_sort(QStringLiteral("sort_by_sets_public"), QStringLiteral("sort_by_revers_sets_public"))
+{
+}
+
+void PublicSetsController::onInit()
+{
+    fetchAllSets();
+}
+
+QVariantList PublicSetsController::shownList() const
+{
+    QVariantList list;
+    for (const SetModel &set : m_shown)
+        list.append(QVariant::fromValue(set));
+    return list;
+}
+
+void PublicSetsController::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void PublicSetsController::setFilters(const QString &from, const QString &to)
+{
+    m_fromFilter = from;
+    m_toFilter = to;
+    emit filtersChanged();
+}
+
+void PublicSetsController::fetchAllSets()
+{
+    setLoading(true);
+    Sets::getAllSets({{QStringLiteral("is_public"), QStringLiteral("true")}}, this,
+                     [this](const ParseResult<Sets::List> &result) {
+                         setLoading(false);
+                         if (!result.ok()) {
+                             Log::e(QStringLiteral("public sets were not loaded: ") + result.error());
+                             return;
+                         }
+                         m_shown = result.value().data;
+                         m_sort.sortTo(m_shown, m_sort.key(), false);
+                         m_all = m_shown;
+                         emit setsChanged();
+                     });
+}
+
+void PublicSetsController::sortTo(const QString &key, bool flip)
+{
+    m_sort.sortTo(m_shown, key, flip);
+    emit sortChanged();
+    emit setsChanged();
+}
+
+static bool passes(const QString &filter, const QString &code)
+{
+    return filter.isEmpty() || filter.toLower() == QLatin1String("all") || code == filter;
+}
+
+void PublicSetsController::filter()
+{
+    m_shown.clear();
+    for (const SetModel &set : std::as_const(m_all)) {
+        if (passes(m_fromFilter, set.from.code) && passes(m_toFilter, set.to.code))
+            m_shown.append(set);
+    }
+    m_sort.sortTo(m_shown, m_sort.key(), false);
+    emit setsChanged();
+}
+
+void PublicSetsController::copySet(const QString &id)
+{
+    copySet(id, {});
+}
+
+void PublicSetsController::copySet(const QString &id, std::function<void(bool)> done)
+{
+    QPointer<PublicSetsController> self(this);
+    SnackOptions question;
+    question.buttonText = ::tr(QStringLiteral("Copy"));
+    question.buttonColor = QColor(Qt::white);
+    question.onPress = [self, id, done] {
+        if (!self)
+            return;
+        Sets::copySet(id, AuthController::userEmail(), self, [done](const ApiResult &result) {
+            if (result.ok()) {
+                SnackOptions success;
+                success.backgroundColor = QColor(0x4C, 0xAF, 0x50);
+                success.color = QColor(Qt::white);
+                success.buttonText = QStringLiteral("OK");
+                success.buttonColor = QColor(Qt::white);
+                SnackbarHelper::showSnack(::tr(QStringLiteral("Set copied successfully")),
+                                          ::tr(QStringLiteral("Success")), success);
+            } else {
+                Log::e(QStringLiteral("the set was not copied: ") + result.error());
+            }
+            if (done)
+                done(result.ok());
+        });
+    };
+    SnackbarHelper::showSnack(::tr(QStringLiteral("Do you want to copy this set for yourself?")),
+                              ::tr(QStringLiteral("Copy Set")), question);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "controllers/safe_controller.h"
+#include "controllers/set_sort.h"
+#include "models/set_model.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+// The public sets screen: every public set, filtered by a language pair
+// (an empty filter, or "all", lets every language through), sorted by this
+// screen's stored choice, and copied into the user's sets on request.
+class APP_EXPORT PublicSetsController : public SafeController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QVariantList sets READ shownList NOTIFY setsChanged)
+    Q_PROPERTY(int allCount READ allCount NOTIFY setsChanged)
+    Q_PROPERTY(QString fromFilter READ fromFilter WRITE setFromFilter NOTIFY filtersChanged)
+    Q_PROPERTY(QString toFilter READ toFilter WRITE setToFilter NOTIFY filtersChanged)
+    Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
+    Q_PROPERTY(bool reverse READ reverse NOTIFY sortChanged)
+public:
+    explicit PublicSetsController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    bool loading() const { return m_loading; }
+    const QList<SetModel> &shown() const { return m_shown; }
+    QVariantList shownList() const;
+    int allCount() const { return static_cast<int>(m_all.size()); }
+    QString sortBy() const { return m_sort.key(); }
+    bool reverse() const { return m_sort.reverse(); }
+    QString fromFilter() const { return m_fromFilter; }
+    QString toFilter() const { return m_toFilter; }
+    void setFromFilter(const QString &code) { setFilters(code, m_toFilter); }
+    void setToFilter(const QString &code) { setFilters(m_fromFilter, code); }
+    void setFilters(const QString &from, const QString &to);
+
+    Q_INVOKABLE void fetchAllSets();
+    Q_INVOKABLE void sortTo(const QString &key, bool flip = true);
+    Q_INVOKABLE void filter();
+    // Asks with a message bar; its "Copy" sends the copy. done(ok) runs when
+    // the server has answered.
+    Q_INVOKABLE void copySet(const QString &id);
+    void copySet(const QString &id, std::function<void(bool ok)> done);
+
+signals:
+    void loadingChanged();
+    void setsChanged();
+    void filtersChanged();
+    void sortChanged();
+
+private:
+    void setLoading(bool loading);
+
+    bool m_loading = false;
+    QList<SetModel> m_shown;
+    QList<SetModel> m_all;
+    QString m_fromFilter;
+    QString m_toFilter;
+    SetSort m_sort;
+};

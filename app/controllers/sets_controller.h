@@ -1,0 +1,112 @@
+#pragma once
+
+#include "controllers/safe_controller.h"
+#include "controllers/set_sort.h"
+#include "models/folder_model.h"
+#include "models/set_model.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+// The sets screen (home) and its folders: the user's sets, or those of the
+// folder named by the route parameter "folderId", sorted by the stored
+// choice; the folder strip; the set, folder and folder-picker dialogs'
+// actions. Failed loads keep what is shown; failed saves show nothing.
+class APP_EXPORT SetsController : public SafeController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool setsLoading READ setsLoading NOTIFY setsLoadingChanged)
+    Q_PROPERTY(bool foldersLoading READ foldersLoading NOTIFY foldersLoadingChanged)
+    Q_PROPERTY(QVariantList sets READ setList NOTIFY setsChanged)
+    Q_PROPERTY(QVariantList folders READ folderList NOTIFY foldersChanged)
+    Q_PROPERTY(QString currentFolderId READ currentFolderId NOTIFY currentFolderIdChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
+    Q_PROPERTY(bool reverse READ reverse NOTIFY sortChanged)
+    Q_PROPERTY(QString defaultFolderImage READ defaultFolderImage CONSTANT)
+public:
+    explicit SetsController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    bool setsLoading() const { return m_setsLoading; }
+    bool foldersLoading() const { return m_foldersLoading; }
+    const QList<SetModel> &sets() const { return m_sets; }
+    const QList<FolderModel> &folders() const { return m_folders; }
+    QVariantList setList() const;
+    QVariantList folderList() const;
+    QString currentFolderId() const { return m_currentFolderId; }
+    QString title() const { return getTitle(m_currentFolderId); }
+    QString sortBy() const { return m_sort.key(); }
+    bool reverse() const { return m_sort.reverse(); }
+    QString defaultFolderImage() const;
+
+    // Sets.
+    Q_INVOKABLE void fetchAllSets();
+    Q_INVOKABLE void sortTo(const QString &key, bool flip = true);
+    // Stores a set: update when it has an id, else add (in the open folder).
+    // setSubmitted follows a success; a failure shows nothing.
+    void submitSet(const SetModel &set, std::function<void(bool ok)> done = {});
+    // The set dialog's confirm: a new set (empty id) or the listed set
+    // changed in place, then submitSet.
+    Q_INVOKABLE void confirmSet(const QString &id, const QString &title, const QString &description,
+                                const QString &from, const QString &to);
+    // Asks, then deletes; deleteConfirmed when the user agreed, setDeleted
+    // once the server answered.
+    Q_INVOKABLE void deleteSet(const QString &id);
+    Q_INVOKABLE void setPublic(const QString &id);
+    Q_INVOKABLE void openSet(const QString &id);
+
+    // Folders.
+    Q_INVOKABLE void fetchAllFolders();
+    Q_INVOKABLE void loadFolder(const QString &folderId);
+    Q_INVOKABLE void leaveFolder();
+    Q_INVOKABLE QString getTitle(const QString &folderId) const;
+    // The folder dialog's save: add when folderId is empty, else edit
+    // (keeping the folder's sets). folderSaved follows a success; a failure
+    // is logged.
+    Q_INVOKABLE void saveFolder(const QString &folderId, const QString &title, const QString &image);
+    Q_INVOKABLE void deleteFolder(const QString &folderId);
+    // The folder picker's save: the set is added to every selected folder,
+    // then removed from every other one, one request after the other; the
+    // first failure ends it. Then the sets are reloaded.
+    Q_INVOKABLE void saveSetFolders(const QString &setId, const QStringList &selectedFolderIds);
+    void setFolders(const QString &setId, const QList<FolderModel> &selected, const QList<FolderModel> &rest,
+                    std::function<void(bool ok)> done = {});
+
+    // The drawer.
+    Q_INVOKABLE QString userName() const;
+    Q_INVOKABLE QString userEmail() const;
+    Q_INVOKABLE QString userPhoto() const;
+    Q_INVOKABLE void confirmLogout();
+
+signals:
+    void setsLoadingChanged();
+    void foldersLoadingChanged();
+    void setsChanged();
+    void foldersChanged();
+    void currentFolderIdChanged();
+    void titleChanged();
+    void sortChanged();
+    void setSubmitted();
+    void deleteConfirmed();
+    void setDeleted();
+    void folderSaved();
+
+private:
+    void setSetsLoading(bool loading);
+    void setFoldersLoading(bool loading);
+    int indexOfSet(const QString &id) const;
+
+    bool m_setsLoading = false;
+    bool m_foldersLoading = false;
+    QList<SetModel> m_sets;
+    QList<FolderModel> m_folders;
+    QString m_currentFolderId;
+    SetSort m_sort;
+};

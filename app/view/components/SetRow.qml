@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vocaby
+
+// One set of the sets screen: progress ring, title, short description and a
+// mark for the progress, on a faint progress colour. Swiping sideways shows
+// Edit, Public/Private and Folder.
+SwipeDelegate {
+    id: row
+
+    required property var set
+    signal opened()
+    signal editRequested()
+    signal publicRequested()
+    signal folderRequested()
+
+    readonly property color progressColor: ColorHelper.calcColor(set.flashcardPercentage / 100)
+
+    objectName: "setRow_" + set.id
+    height: 72
+    padding: 12
+
+    background: Rectangle {
+        color: Qt.rgba(row.progressColor.r, row.progressColor.g, row.progressColor.b, 40 / 255)
+        radius: 8
+    }
+
+    contentItem: RowLayout {
+        spacing: 12
+        ProgressCircle {
+            value: row.set.flashcardPercentage / 100
+            color: row.progressColor
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: row.set.title
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.set.shortDescription
+                opacity: 0.7
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+        Item {
+            objectName: "trailing"
+            readonly property string mark: row.set.flashcardPercentage === 100 ? "done"
+                                           : row.set.flashcardPercentage === 0 ? "start" : "count"
+            Layout.preferredWidth: Math.max(24, countLabel.implicitWidth)
+            Layout.preferredHeight: 24
+            IconImage {
+                anchors.centerIn: parent
+                visible: parent.mark !== "count"
+                source: parent.mark === "done" ? "qrc:/assets/icons/thumb_up.svg"
+                                               : "qrc:/assets/icons/flight_takeoff.svg"
+                sourceSize.width: 22
+                sourceSize.height: 22
+                color: row.progressColor
+            }
+            Label {
+                id: countLabel
+                objectName: "progressCount"
+                anchors.centerIn: parent
+                visible: parent.mark === "count"
+                text: row.set.flashcardPassedCount + "/" + row.set.wordsCount
+            }
+        }
+    }
+
+    swipe.right: swipeActions
+
+    Component {
+        id: swipeActions
+        Row {
+            anchors.right: parent ? parent.right : undefined
+            height: row.height
+            Repeater {
+                model: [
+                    { key: "edit", label: qsTr("Edit"), icon: "edit" },
+                    { key: "public", label: row.set.isPublic ? qsTr("Private") : qsTr("Public"),
+                      icon: row.set.isPublic ? "private" : "public" },
+                    { key: "folder", label: qsTr("Folder"), icon: "folder" }
+                ]
+                delegate: ToolButton {
+                    required property var modelData
+                    objectName: "swipe_" + modelData.key
+                    height: row.height
+                    width: 72
+                    display: AbstractButton.TextUnderIcon
+                    icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
+                    text: modelData.label
+                    font.pixelSize: 12
+                    onClicked: {
+                        row.swipe.close()
+                        if (modelData.key === "edit")
+                            row.editRequested()
+                        else if (modelData.key === "public")
+                            row.publicRequested()
+                        else
+                            row.folderRequested()
+                    }
+                }
+            }
+        }
+    }
+
+    onClicked: if (swipe.position === 0) opened()
+}
