@@ -64,7 +64,9 @@ int ServerApp::start() {
                                                        *flashcards_, *statistics_, *exams_, options_.publicUrl});
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
-    pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, PushHub::Settings{options_.pushHost, options_.pushPort});
+    PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};
+    if (db_->kind() == Database::Kind::Postgres) pushSettings.notifyDbUrl = options_.db;
+    pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, pushSettings);
     if (pushHub_->bind() <= 0)
         throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort) +
                                  " for the push channel");

@@ -1,5 +1,6 @@
 #include "push/PushHub.h"
 
+#include "push/PushWakeup.h"
 #include "push/WebSocket.h"
 #include "services/PushService.h"
 #include "services/SessionService.h"
@@ -68,6 +69,8 @@ struct PushHub::Impl {
     std::atomic<bool> stopping{false};
     std::list<Connection> connections;
     SteadyClock::time_point lastExpiry{};
+    std::unique_ptr<PushWakeup> wakeup;
+    SteadyClock::time_point lastListenTry{};
 
     Impl(SessionService &s, PushService &p, Settings st) : sessions(s), push(p), settings(std::move(st)) {}
 
@@ -83,6 +86,7 @@ struct PushHub::Impl {
     void flush(Connection &c);
     void refuse(Connection &c, int status, const std::string &reason);
     void closeWith(Connection &c, std::uint16_t code);
+    void listen(SteadyClock::time_point now);
 };
 
 PushHub::PushHub(SessionService &sessions, PushService &push, Settings settings)
@@ -154,6 +158,8 @@ void PushHub::Impl::run() {
         std::vector<pollfd> fds;
         fds.push_back({wakeRead, POLLIN, 0});
         fds.push_back({listenFd, POLLIN, 0});
+        listen(SteadyClock::now());
+        fds.push_back({wakeup ? wakeup->socket() : -1, POLLIN, 0});
         for (Connection &c : connections)
             fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
         ::poll(fds.data(), fds.size(), settings.pollMillis);
@@ -165,7 +171,15 @@ void PushHub::Impl::run() {
             woken = true;
         }
         if (fds[1].revents & POLLIN) accept();
-        std::size_t i = 2;
+        if (wakeup && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+            try {
+                woken = wakeup->drain() || woken;
+            } catch (const std::exception &e) {
+                Log::error(kLog, std::string("lost the notification connection: ") + e.what());
+                wakeup.reset();
+            }
+        }
+        std::size_t i = 3;
         for (Connection &c : connections) {
             if (i >= fds.size()) break; // accepted during this round
             short ev = fds[i++].revents;
@@ -207,6 +221,16 @@ void PushHub::Impl::run() {
             ::close(c.fd);
         }
     connections.clear();
+}
+
+void PushHub::Impl::listen(SteadyClock::time_point now) {
+    if (settings.notifyDbUrl.empty() || wakeup || now - lastListenTry < std::chrono::seconds(10)) return;
+    lastListenTry = now;
+    try {
+        wakeup = std::make_unique<PushWakeup>(settings.notifyDbUrl);
+    } catch (const std::exception &e) {
+        Log::error(kLog, std::string("cannot listen for queued messages, polling only: ") + e.what());
+    }
 }
 
 void PushHub::Impl::accept() {

@@ -27,6 +27,7 @@ public:
         std::size_t maxConnections = 10000;
         int pollMillis = 500;           // how often waiting messages are looked for
         int checkSeconds = 60;          // session check, token renewal and ping
+        std::string notifyDbUrl;        // PostgreSQL: LISTEN for queued messages (see PushWakeup)
     };
     PushHub(SessionService &sessions, PushService &push, Settings settings);
     ~PushHub();

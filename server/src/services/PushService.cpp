@@ -70,6 +70,8 @@ std::size_t PushService::sendToEmail(const std::string &email, const Notificatio
         Json message = {{"messageId", messageId}, {"notification", notification}, {"data", data}};
         push.enqueue({ObjectId::generate(), device, user->id, message.dump()}, now);
     }
+    // Server instances on PostgreSQL listen for this and deliver at once (PushWakeup).
+    if (!devices.empty() && db_.kind() == Database::Kind::Postgres) tx->query("SELECT pg_notify('vocaby_push', '')");
     tx->commit();
     return devices.size();
 }
