@@ -162,12 +162,12 @@ private slots:
         m_messaging.foreground(message("News", "Read it", QStringLiteral("https://example.org/news?a=1")));
         SnackbarHelper::instance()->press(SnackbarHelper::instance()->current());
         QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/news?a=1"))});
-        QTRY_VERIFY(!SnackbarHelper::instance()->current());
+        QTRY_VERIFY(!SnackbarHelper::instance()->current()->isShown());
 
         m_messaging.foreground(message("News", "No link", {}));
         SnackbarHelper::instance()->press(SnackbarHelper::instance()->current());
         QVERIFY(m_launcher.opened.size() == 1);
-        QTRY_VERIFY(!SnackbarHelper::instance()->current());
+        QTRY_VERIFY(!SnackbarHelper::instance()->current()->isShown());
     }
 
     void refreshWhileSignedOutSendsNothing()
