@@ -11,7 +11,7 @@ AppPage {
     id: page
 
     property string iconSource
-    property string title
+    property string formTitle
     property string buttonText
     property bool loading: false
     property var backAction: null
@@ -49,7 +49,7 @@ AppPage {
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: page.title
+                text: page.formTitle
                 font.pixelSize: 24
                 font.bold: true
             }

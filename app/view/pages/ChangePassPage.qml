@@ -13,7 +13,7 @@ AccountFormPage {
     }
 
     iconSource: "qrc:/assets/icons/vpn_key.svg"
-    title: qsTr("Change Password")
+    formTitle: qsTr("Change Password")
     buttonText: qsTr("Change Password")
     loading: form.loading
     backAction: () => Navigator.replaceAll("/sets")

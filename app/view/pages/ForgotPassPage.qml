@@ -13,7 +13,7 @@ AccountFormPage {
     }
 
     iconSource: "qrc:/assets/icons/lock_reset.svg"
-    title: qsTr("Forgot password?")
+    formTitle: qsTr("Forgot password?")
     buttonText: qsTr("Send Reset Link")
     loading: form.loading
     onSubmitted: form.submitForm()

@@ -13,7 +13,7 @@ AccountFormPage {
     }
 
     iconSource: "qrc:/assets/icons/account_circle.svg"
-    title: qsTr("Login")
+    formTitle: qsTr("Login")
     buttonText: qsTr("Sign in")
     loading: form.loading
     backAction: () => Navigator.replaceAll("/splash")

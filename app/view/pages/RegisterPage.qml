@@ -13,7 +13,7 @@ AccountFormPage {
     }
 
     iconSource: "qrc:/assets/icons/person_add.svg"
-    title: qsTr("Register")
+    formTitle: qsTr("Register")
     buttonText: qsTr("Register")
     loading: form.loading
     backAction: () => Navigator.replaceAll("/splash")

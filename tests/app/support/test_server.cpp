@@ -18,7 +18,8 @@ TestServer::~TestServer()
 bool TestServer::start(QString *error)
 {
     m_process.setProgram(QStringLiteral(VOCABY_SERVER_BINARY));
-    m_process.setArguments({"--listen", "127.0.0.1:0", "--data-dir", m_data.path(), "--no-access-log"});
+    m_process.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data-dir", m_data.path(), "--no-access-log"}
+                           + m_extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

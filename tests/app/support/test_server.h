@@ -13,6 +13,9 @@ public:
     TestServer();
     ~TestServer();
 
+    // More command-line options for the next start (e.g. the identity-token
+    // key set of social sign-in).
+    void setExtraArguments(const QStringList &arguments) { m_extraArguments = arguments; }
     // Starts the server and waits for its "listening on" line.
     bool start(QString *error = nullptr);
     void stop();
@@ -29,4 +32,5 @@ private:
     QTemporaryDir m_data;
     QProcess m_process;
     QString m_baseUrl;
+    QStringList m_extraArguments;
 };

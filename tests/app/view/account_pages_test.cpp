@@ -1,0 +1,143 @@
+#include "app_view.h"
+#include "controllers/auth_controller.h"
+#include "navigation/navigator.h"
+#include "services/host_services.h"
+#include "support/isolated_environment.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The account screens as a learner uses them: the real pages under the
+// offscreen platform, clicked and typed into, against the real server.
+class AccountPagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.stop(); }
+
+    void welcomeScreenShowsVersionAndWaysIn();
+    void loginValidatesOnPressAndShowsEyes();
+    void registrationShowsServerErrorsUntilTyping();
+    void loginSignsInAndOpensSets();
+
+private:
+    QQuickItem *page() const
+    {
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *current = page();
+        return current ? current->findChild<QQuickItem *>(name) : nullptr;
+    }
+    bool open(const QString &address, const QString &pageName)
+    {
+        Navigator::instance()->replaceAll(address);
+        // Settled: the page is on top and the stack's transition is over.
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return QTest::qWaitFor([&] {
+            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
+        }, 5000);
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void type(const char *field, const QString &text)
+    {
+        QQuickItem *input = item(field);
+        QVERIFY2(input, field);
+        input->setProperty("text", text);
+    }
+    QString errorUnder(const char *field) const
+    {
+        QQuickItem *label = item(field);
+        return label && label->isVisible() ? label->property("text").toString() : QString();
+    }
+
+    std::unique_ptr<IsolatedEnvironment> m_environment;
+    TestServer m_server;
+    QObject m_host;
+    std::unique_ptr<AppView> m_view;
+};
+
+void AccountPagesTest::initTestCase()
+{
+    qRegisterMetaType<QQuickWindow *>();
+    m_environment = std::make_unique<IsolatedEnvironment>();
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    QVERIFY(!signUp(m_server, "Ada Lovelace", "ada@example.org", "analytical").userId.isEmpty());
+    m_view = std::make_unique<AppView>();
+    registerHostServices(&m_host);
+    QSignalSpy started(m_view.get(), &AppView::started);
+    m_view->run();
+    QTRY_COMPARE(started.size(), 1);
+    m_view->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
+}
+
+void AccountPagesTest::welcomeScreenShowsVersionAndWaysIn()
+{
+    QVERIFY(open("/splash", "splashPage"));
+    QTRY_VERIFY(item("versionLabel")->property("text").toString().startsWith("Powered by Tanvix v"));
+    QVERIFY(item("versionLabel")->property("text").toString().endsWith(")"));
+    for (const char *name : {"signInButton", "signUpButton", "googleButton", "appleButton", "privacyLink"})
+        QVERIFY2(item(name) && item(name)->isVisible(), name);
+    click(item("signInButton"));
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), QStringLiteral("/login"));
+    QCOMPARE(Navigator::instance()->depth(), 2);
+}
+
+void AccountPagesTest::loginValidatesOnPressAndShowsEyes()
+{
+    QVERIFY(open("/login", "loginPage"));
+    type("emailField", "ada@example");
+    QCOMPARE(errorUnder("emailError"), QString()); // nothing until the button is pressed
+    click(item("submitButton"));
+    QTRY_COMPARE(errorUnder("emailError"), QStringLiteral("Enter a valid email"));
+    QCOMPARE(errorUnder("passwordError"), QStringLiteral("Password is required"));
+
+    QQuickItem *password = item("passwordField");
+    QCOMPARE(password->property("echoMode").toInt(), 2); // TextInput.Password
+    click(item("passwordEye"));
+    QTRY_COMPARE(password->property("echoMode").toInt(), 0); // TextInput.Normal
+    click(item("passwordEye"));
+    QTRY_COMPARE(password->property("echoMode").toInt(), 2);
+}
+
+void AccountPagesTest::registrationShowsServerErrorsUntilTyping()
+{
+    QVERIFY(open("/register", "registerPage"));
+    type("nameField", "Ada Again");
+    type("emailField", "ada@example.org"); // taken
+    type("passwordField", "analytical");
+    click(item("submitButton"));
+    QTRY_VERIFY(!item("submitButton")->isEnabled() || !errorUnder("emailError").isEmpty());
+    QTRY_VERIFY(!errorUnder("emailError").isEmpty());
+    QTRY_VERIFY(item("submitButton")->isEnabled());
+    type("nameField", "Ada Again!");
+    QTRY_COMPARE(errorUnder("emailError"), QString());
+}
+
+void AccountPagesTest::loginSignsInAndOpensSets()
+{
+    QVERIFY(open("/login", "loginPage"));
+    type("emailField", "ada@example.org");
+    type("passwordField", "analytical");
+    click(item("submitButton"));
+    QVERIFY(!item("submitButton")->isEnabled()); // disabled while the request runs
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), QStringLiteral("/sets"));
+    QVERIFY(AuthController::isLogin());
+}
+
+QTEST_MAIN(AccountPagesTest)
+#include "account_pages_test.moc"
