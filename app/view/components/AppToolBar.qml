@@ -26,7 +26,7 @@ ToolBar {
             objectName: "backButton"
             visible: bar.showBack
             icon.source: "qrc:/assets/icons/arrow_back.svg"
-            icon.color: palette.buttonText
+            icon.color: bar.Material.foreground
             onClicked: bar.backAction ? bar.backAction() : Navigator.back()
             Accessible.name: qsTr("Back")
             // the arrow points the way the page came from

@@ -9,8 +9,7 @@ Label {
 
     signal clicked()
 
-    Layout.alignment: Qt.AlignHCenter
-    Layout.maximumWidth: parent ? parent.width : implicitWidth
+    Layout.fillWidth: true
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
     padding: 6

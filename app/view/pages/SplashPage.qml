@@ -29,14 +29,14 @@ AppPage {
             id: column
             width: flick.width
             height: flick.contentHeight
-            spacing: 12
+            spacing: 10
 
-            Item { Layout.preferredHeight: 8 }
+            Item { Layout.preferredHeight: 4 }
             Image {
                 Layout.alignment: Qt.AlignHCenter
                 source: "qrc:/assets/logo.png"
-                sourceSize.width: 140
-                sourceSize.height: 140
+                sourceSize.width: 112
+                sourceSize.height: 112
                 fillMode: Image.PreserveAspectFit
             }
             Label {
@@ -57,7 +57,8 @@ AppPage {
             ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 300
-                Layout.topMargin: 8
+                Layout.maximumWidth: 300
+                Layout.topMargin: 4
                 spacing: 10
 
                 RoundedButton {
