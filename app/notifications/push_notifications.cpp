@@ -3,10 +3,10 @@
 #include "api/user_api.h"
 #include "controllers/auth_controller.h"
 #include "helpers/app_translations.h"
+#include "helpers/link_helper.h"
 #include "helpers/snackbar_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
-#include "platform/url_launcher_service.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -85,10 +85,8 @@ void PushNotifications::onMessage(const PushMessage &message)
     options.imageUrl = message.imageUrl;
     options.buttonText = ::tr(url.isEmpty() ? QStringLiteral("Close") : QStringLiteral("Show"));
     options.onPress = [url] {
-        if (!url.isEmpty()) {
-            if (auto *launcher = ServiceRegistry::instance().get<UrlLauncherService>(Channels::urlLauncher))
-                launcher->openUrl(QUrl(url));
-        }
+        if (!url.isEmpty())
+            LinkHelper::openUrl(url);
         SnackbarHelper::closeLast();
     };
     const QString title = message.title.isEmpty() ? QStringLiteral("Notification") : message.title;
