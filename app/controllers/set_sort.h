@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_global.h"
+#include "controllers/list_sort.h"
 #include "models/set_model.h"
 
 #include <QList>
@@ -17,8 +18,8 @@ class APP_EXPORT SetSort
 public:
     SetSort(QString keySetting, QString reverseSetting);
 
-    QString key() const { return m_key; }
-    bool reverse() const { return m_reverse; }
+    QString key() const { return m_choice.key(); }
+    bool reverse() const { return m_choice.reverse(); }
 
     // Choosing the current key again with flip inverts the direction; the
     // choice is stored, then sets are sorted in place.
@@ -27,8 +28,5 @@ public:
     static void sort(QList<SetModel> &sets, const QString &key, bool reverse);
 
 private:
-    QString m_keySetting;
-    QString m_reverseSetting;
-    QString m_key;
-    bool m_reverse;
+    SortChoice m_choice;
 };

@@ -1,0 +1,116 @@
+#include "api/words.h"
+
+#include "api/api_interface.h"
+#include "core/languages.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using Json = nlohmann::ordered_json;
+
+// done(false) later on the event loop, as if a request had been answered, so
+// callers that chain requests never recurse.
+static void refuseLater(QObject *context, Words::SaveDone done)
+{
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    QTimer::singleShot(0, [guard, hadContext, done = std::move(done)] {
+        if (done && (!hadContext || guard))
+            done(ParseResult<bool>::success(false));
+    });
+}
+
+ParseResult<QList<WordModel>> Words::parseList(const Json &reply)
+{
+    const auto data = reply.find("data");
+    if (data == reply.end() || data->is_null())
+        return ParseResult<QList<WordModel>>::success({});
+    return WordModel::listFromJson(*data);
+}
+
+void Words::getAllWords(QMap<QString, QString> parameters, QObject *context, ListDone done)
+{
+    const std::pair<const char *, const char *> defaults[] = {
+        {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}};
+    for (const auto &[key, value] : defaults) {
+        const QString name = QString::fromLatin1(key);
+        if (!parameters.contains(name) || parameters.value(name).isNull())
+            parameters.insert(name, QString::fromLatin1(value));
+    }
+    ApiInteface::get(QStringLiteral("words"), parameters, context,
+                     [done = std::move(done)](const Json &reply) { done(parseList(reply)); });
+}
+
+void Words::search(const QString &email, int page, int pageSize, const QString &search, QObject *context,
+                   ListDone done)
+{
+    const Json body = {{"search", search.toStdString()},
+                       {"email", email.toStdString()},
+                       {"page", std::to_string(page)},
+                       {"pageSize", std::to_string(pageSize)}};
+    ApiInteface::post(body, QStringLiteral("search"), context, [done = std::move(done)](const ApiResult &result) {
+        if (!result.ok())
+            done(ParseResult<QList<WordModel>>::failure(result.error()));
+        else
+            done(parseList(result.value()));
+    });
+}
+
+void Words::addWord(const QString &from, const QString &meaning, const QString &setId, const QString &to,
+                    const QString &word, const std::optional<QString> &image, QObject *context, SaveDone done)
+{
+    if (word.isEmpty() || meaning.isEmpty()) {
+        refuseLater(context, std::move(done));
+        return;
+    }
+    Json body = {{"word", word.toLower().toStdString()},
+                 {"meaning", meaning.toLower().toStdString()},
+                 {"set_id", setId.toStdString()},
+                 {"from", LanguageCore::findFromCode(from, QStringLiteral("en")).code.toStdString()},
+                 {"to", LanguageCore::findFromCode(to, QStringLiteral("fa")).code.toStdString()}};
+    if (image)
+        body["image"] = image->toStdString();
+    ApiInteface::post(body, QStringLiteral("words"), context, [done = std::move(done)](const ApiResult &result) {
+        if (!done)
+            return;
+        if (!result.ok()) {
+            done(ParseResult<bool>::failure(result.error()));
+            return;
+        }
+        const auto success = result.value().find("success");
+        done(ParseResult<bool>::success(success != result.value().end() && success->is_boolean()
+                                        && success->get<bool>()));
+    });
+}
+
+void Words::editWord(const QString &from, const QString &id, const QString &image, const QString &meaning,
+                     const QString &setId, const QString &to, const QString &word, QObject *context, SaveDone done)
+{
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    if (word.isEmpty() || meaning.isEmpty()) {
+        refuseLater(context, std::move(done));
+        return;
+    }
+    const Json body = {{"word", word.toStdString()},
+                       {"meaning", meaning.toStdString()},
+                       {"set_id", setId.toStdString()},
+                       {"image", image.toStdString()}};
+    ApiInteface::post(body, QStringLiteral("words/") + id, context,
+                      [done = std::move(done)](const ApiResult &result) {
+                          if (!done)
+                              return;
+                          if (result.ok())
+                              done(ParseResult<bool>::success(true));
+                          else
+                              done(ParseResult<bool>::failure(result.error()));
+                      });
+}
+
+void Words::remove(const QString &id, QObject *context, std::function<void()> done)
+{
+    ApiInteface::get(QStringLiteral("words/delete/") + id, context, [done = std::move(done)](const Json &) {
+        if (done)
+            done();
+    });
+}

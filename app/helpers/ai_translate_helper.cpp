@@ -1,0 +1,88 @@
+#include "helpers/ai_translate_helper.h"
+
+#include "api/ai_dic_api.h"
+#include "controllers/auth_controller.h"
+#include "core/languages.h"
+#include "helpers/app_translations.h"
+#include "helpers/snackbar_helper.h"
+
+#include <QJSEngine>
+
+AiTranslateHelper::AiTranslateHelper(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AiTranslateHelper *AiTranslateHelper::instance()
+{
+    static AiTranslateHelper *helper = new AiTranslateHelper();
+    return helper;
+}
+
+AiTranslateHelper *AiTranslateHelper::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+static QString sourceName(const QString &code)
+{
+    return LanguageCore::findFromCode(code, QStringLiteral("en")).name;
+}
+
+static QString targetName(const QString &code)
+{
+    return LanguageCore::findFromCode(code, QStringLiteral("fa")).name;
+}
+
+void AiTranslateHelper::meaningOf(const QString &word, const QString &from, const QString &to, QObject *context,
+                                  Done done)
+{
+    translate(word, sourceName(from), targetName(to), context, std::move(done));
+}
+
+void AiTranslateHelper::wordOf(const QString &meaning, const QString &from, const QString &to, QObject *context,
+                               Done done)
+{
+    translate(meaning, targetName(to), sourceName(from), context, std::move(done));
+}
+
+void AiTranslateHelper::translate(const QString &text, const QString &fromName, const QString &toName,
+                                  QObject *context, Done done)
+{
+    if (text.isEmpty())
+        return;
+    AiDicApi::dic(AuthController::userEmail(), fromName, toName, text, context,
+                  [done = std::move(done)](const ParseResult<AiDicModel> &reply) {
+                      if (reply.ok() && reply.value().success) {
+                          done(reply.value().meaning);
+                          return;
+                      }
+                      SnackOptions options;
+                      options.buttonText = ::tr(QStringLiteral("Close"));
+                      options.onPress = [] { SnackbarHelper::closeAll(); };
+                      SnackbarHelper::showSnack(reply.ok() ? reply.value().message : reply.error(),
+                                                ::tr(QStringLiteral("Error")), options);
+                  });
+}
+
+static AiTranslateHelper::Done callback(const QJSValue &done)
+{
+    return [done](const QString &translation) {
+        QJSValue function = done;
+        if (function.isCallable())
+            function.call({QJSValue(translation)});
+    };
+}
+
+void AiTranslateHelper::meaning(const QString &word, const QString &from, const QString &to, QObject *context,
+                                const QJSValue &done)
+{
+    meaningOf(word, from, to, context, callback(done));
+}
+
+void AiTranslateHelper::word(const QString &meaning, const QString &from, const QString &to, QObject *context,
+                             const QJSValue &done)
+{
+    wordOf(meaning, from, to, context, callback(done));
+}
