@@ -38,6 +38,13 @@ bool TestServer::start(QString *error)
             m_baseUrl = match.captured(1);
             AppConfig::instance().override(QStringLiteral("server/base_url"), m_baseUrl);
             AppConfig::instance().override(QStringLiteral("server/client_token"), clientToken());
+            // The local server also answers the dictionary, the image search
+            // and the default folder picture.
+            const QString root = rootUrl();
+            for (const char *key : {"services/dictionary_url", "services/image_search_url"})
+                AppConfig::instance().override(QString::fromLatin1(key), root);
+            AppConfig::instance().override(QStringLiteral("services/server_icon_url"), root + "icon.png");
+            AppConfig::instance().override(QStringLiteral("services/privacy_url"), root + "privacy");
             return true;
         }
     }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+// Items of a window's visual tree by objectName. Unlike QObject::findChild it
+// also reaches the delegates of list views and the contents of popups, which
+// hang in the item tree but not under the window's QObject children.
+QQuickItem *findItem(QQuickItem *root, const QString &name);
+QQuickItem *findItem(QQuickWindow *window, const QString &name);

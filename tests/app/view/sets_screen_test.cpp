@@ -1,0 +1,200 @@
+#include "api/folders.h"
+#include "api/sets.h"
+#include "app_view.h"
+#include "config/app_config.h"
+#include "core/languages.h"
+#include "navigation/navigator.h"
+#include "services/host_services.h"
+#include "support/quick_items.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+// Messages that are not our own log lines: QML warnings and the like.
+static QStringList s_foreign;
+static QtMessageHandler s_previous = nullptr;
+
+static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith(QLatin1String("vocaby.")))
+        s_foreign << category + QStringLiteral(": ") + message;
+    if (s_previous)
+        s_previous(type, context, message);
+}
+
+// The sets, public sets and photo picker screens as QML, against a real server.
+class SetsScreenTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void setRowsShowProgressMarks();
+    void folderStripAndFolderMode();
+    void photoPickerStates();
+    void publicSetsScreen();
+
+private:
+    QQuickItem *currentPage();
+    QQuickItem *find(const QString &name);
+    QObject *findObject(const QString &name);
+
+    QTemporaryDir m_home;
+    TestServer m_server;
+    QObject m_host;
+    std::unique_ptr<AppView> m_view;
+    QQuickWindow *m_window = nullptr;
+    TestAccount m_ana;
+    QString m_setId;
+};
+
+void SetsScreenTest::initTestCase()
+{
+    qRegisterMetaType<QQuickWindow *>();
+    qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
+    qputenv("VOCABY_SECRET_STORE", "file");
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    AppConfig::instance().override("services/image_search_url", m_server.rootUrl());
+    s_previous = qInstallMessageHandler(collect);
+
+    m_view = std::make_unique<AppView>();
+    registerHostServices(&m_host);
+    QSignalSpy started(m_view.get(), &AppView::started);
+    m_view->run();
+    QTRY_COMPARE(started.size(), 1);
+    m_window = m_view->window();
+    m_window->resize(900, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    m_ana = signUp(m_server, "Ana", "ana@example.org");
+    QVERIFY(signInAs(m_ana));
+    std::optional<ApiResult> added;
+    Sets::addSet("Animals", "zoo", m_ana.email, "de", "fr", "", this, [&](const ApiResult &r) { added = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(added.has_value() && added->ok(), 10000);
+    m_setId = QString::fromStdString(added->value()["data"]["_id"].get<std::string>());
+    Navigator::instance()->replaceAll("/sets");
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("setsPage"));
+}
+
+void SetsScreenTest::cleanupTestCase()
+{
+    qInstallMessageHandler(s_previous);
+    m_server.stop();
+    QVERIFY2(s_foreign.isEmpty(), qPrintable(s_foreign.join('\n')));
+}
+
+QQuickItem *SetsScreenTest::currentPage()
+{
+    auto *stack = m_window->findChild<QQuickItem *>("pageStack");
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+QQuickItem *SetsScreenTest::find(const QString &name)
+{
+    return findItem(m_window, name);
+}
+
+// Popups are QObjects of the window; their contents are items of the overlay.
+QObject *SetsScreenTest::findObject(const QString &name)
+{
+    if (QObject *object = m_window->findChild<QObject *>(name))
+        return object;
+    return findItem(m_window, name);
+}
+
+void SetsScreenTest::setRowsShowProgressMarks()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(find("setRow_" + m_setId), 10000);
+    QQuickItem *row = find("setRow_" + m_setId);
+    // No word known: the take-off mark.
+    QCOMPARE(findItem(row, "trailing")->property("mark").toString(), QStringLiteral("start"));
+    QVERIFY(find("sortButton")->isVisible());
+    QCOMPARE(find("setsTitle")->property("text").toString(), QStringLiteral("Vocaby"));
+    // No folder yet: the hint next to "+".
+    QTRY_VERIFY_WITH_TIMEOUT(find("addFolderLabel") && find("addFolderLabel")->isVisible(), 10000);
+}
+
+void SetsScreenTest::folderStripAndFolderMode()
+{
+    std::optional<ApiResult> added;
+    Folders::addNewFolder("Pets", "", m_ana.email, this, [&](const ApiResult &r) { added = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(added.has_value() && added->ok(), 10000);
+    const QString folderId = QString::fromStdString(added->value()["data"]["_id"].get<std::string>());
+    QObject *controller = currentPage()->property("controller").value<QObject *>();
+    QMetaObject::invokeMethod(controller, "fetchAllSets");
+    QTRY_VERIFY_WITH_TIMEOUT(find("folderCard_" + folderId), 10000);
+    QVERIFY(!find("addFolderLabel")->isVisible());
+
+    QMetaObject::invokeMethod(controller, "loadFolder", Q_ARG(QString, folderId));
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), "/sets?folderId=" + folderId);
+    QTRY_COMPARE_WITH_TIMEOUT(findItem(currentPage(), "setsTitle")->property("text").toString(),
+                              QStringLiteral("Pets"), 10000);
+    QQuickItem *back = findItem(currentPage(), "backButton");
+    QVERIFY(back);
+    // The folder holds no set yet.
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(currentPage(), "emptySets")->isVisible(), 10000);
+    QMetaObject::invokeMethod(back, "clicked");
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), QStringLiteral("/sets"));
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(currentPage(), "setRow_" + m_setId), 10000);
+}
+
+void SetsScreenTest::photoPickerStates()
+{
+    QObject *dialog = findObject("folderEditDialog");
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "openFor", Q_ARG(QVariant, QVariant()));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject *photos = findObject("photosDialog");
+    QVERIFY(photos);
+    // An empty search sends nothing and waits.
+    QMetaObject::invokeMethod(photos, "showPhotoGridDialog", Q_ARG(QVariant, QString()));
+    QTRY_VERIFY(photos->property("opened").toBool());
+    QObject *message = findObject("photoMessage");
+    QCOMPARE(message->property("text").toString(), QStringLiteral("Loading Photos..."));
+    QVERIFY(!findObject("photoNextButton")->property("enabled").toBool());
+
+    QObject *field = findObject("photoSearchField");
+    field->setProperty("text", "cat");
+    QMetaObject::invokeMethod(findObject("photoSearchButton"), "clicked");
+    QTRY_VERIFY_WITH_TIMEOUT(findObject("photoTile_0"), 10000);
+    QVERIFY(!findObject("photoBackButton")->property("enabled").toBool());
+
+    field->setProperty("text", "qwertyzxcvb");
+    QMetaObject::invokeMethod(findObject("photoSearchButton"), "clicked");
+    QTRY_COMPARE_WITH_TIMEOUT(message->property("text").toString(), QStringLiteral("No photos found"), 10000);
+    QVERIFY(message->property("visible").toBool());
+
+    // Picking closes only the picker; the folder dialog shows the picture.
+    field->setProperty("text", "apple");
+    QMetaObject::invokeMethod(findObject("photoSearchButton"), "clicked");
+    QTRY_VERIFY_WITH_TIMEOUT(findObject("photoTile_0"), 10000);
+    QMetaObject::invokeMethod(findObject("photoTile_0"), "clicked");
+    QTRY_VERIFY(!photos->property("opened").toBool());
+    QVERIFY(dialog->property("opened").toBool());
+    QVERIFY(dialog->property("image").toString().contains("/v1/images/thumbnails/"));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+void SetsScreenTest::publicSetsScreen()
+{
+    Navigator::instance()->push("/public_sets");
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("publicSetsPage"));
+    // Nothing is public yet.
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(currentPage(), "emptyListLabel")->isVisible(), 10000);
+    Navigator::instance()->back();
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("setsPage"));
+}
+
+QTEST_MAIN(SetsScreenTest)
+#include "sets_screen_test.moc"
