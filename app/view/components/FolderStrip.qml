@@ -36,6 +36,7 @@ ListView {
     header: Row {
         height: strip.height
         spacing: 8
+        leftPadding: 6
         rightPadding: 8
         RoundButton {
             objectName: "addFolderButton"

@@ -21,6 +21,7 @@ SwipeDelegate {
     objectName: "setRow_" + set.id
     height: 72
     padding: 12
+    clip: true
 
     background: Rectangle {
         color: Qt.rgba(row.progressColor.r, row.progressColor.g, row.progressColor.b, 40 / 255)
@@ -100,7 +101,10 @@ SwipeDelegate {
                     icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
                     text: modelData.label
                     font.pixelSize: 12
-                    onClicked: {
+                    // Items of a swipe area get their clicks through the
+                    // delegate's attached signal, not their own.
+                    SwipeDelegate.onClicked: act()
+                    function act() {
                         row.swipe.close()
                         if (modelData.key === "edit")
                             row.editRequested()
