@@ -11,7 +11,8 @@ SnackController::SnackController(QObject *parent)
 void SnackController::show()
 {
     m_shown = true;
-    m_timer.start();
+    if (showFor > 0)
+        m_timer.start(showFor);
     emit shownChanged();
 }
 

@@ -25,6 +25,7 @@ class APP_EXPORT SnackController : public QObject
     Q_PROPERTY(QColor buttonColor MEMBER buttonColor CONSTANT)
     Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
     Q_PROPERTY(bool top MEMBER top CONSTANT)
+    Q_PROPERTY(int slideMilliseconds MEMBER slideMilliseconds CONSTANT)
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
 public:
     static constexpr int showMilliseconds = 10000;
@@ -39,6 +40,9 @@ public:
     QColor buttonColor{0x67, 0x50, 0xA5};
     QString imageUrl;
     bool top = false;
+    // How long the bar stays; 0 keeps it until it is closed.
+    int showFor = showMilliseconds;
+    int slideMilliseconds = 200;
     std::function<void()> onPress;
     QJSValue onPressScript;
 

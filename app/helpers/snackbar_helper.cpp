@@ -53,6 +53,8 @@ SnackController *SnackbarHelper::showSnack(const QString &message, const QString
     snack->onPress = options.onPress;
     snack->imageUrl = options.imageUrl;
     snack->top = options.top;
+    snack->showFor = options.showFor.value_or(snack->showFor);
+    snack->slideMilliseconds = options.slideMilliseconds.value_or(snack->slideMilliseconds);
     return instance()->display(snack);
 }
 

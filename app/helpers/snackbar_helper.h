@@ -24,6 +24,9 @@ struct SnackOptions
     std::function<void()> onPress;
     QString imageUrl;
     bool top = false;
+    // How long the bar stays (0: until it is closed) and how long it slides.
+    std::optional<int> showFor;
+    std::optional<int> slideMilliseconds;
 };
 
 // The message bars through which the application confirms, reports success

@@ -33,7 +33,7 @@ Item {
         color: overlay.shownSnack ? overlay.shownSnack.backgroundColor : "transparent"
 
         Behavior on y {
-            NumberAnimation { id: slide; duration: 200; easing.type: Easing.OutCubic }
+            NumberAnimation { id: slide; duration: overlay.shownSnack ? overlay.shownSnack.slideMilliseconds : 200; easing.type: Easing.OutCubic }
         }
 
         RowLayout {

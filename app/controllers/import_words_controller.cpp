@@ -1,0 +1,123 @@
+#include "controllers/import_words_controller.h"
+
+#include "api/ai_export_api.h"
+#include "controllers/auth_controller.h"
+#include "core/languages.h"
+#include "helpers/app_translations.h"
+#include "helpers/log.h"
+#include "helpers/snackbar_helper.h"
+
+namespace {
+
+void errorBar(const QString &message)
+{
+    SnackOptions options;
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    options.onPress = [] { SnackbarHelper::closeAll(); };
+    SnackbarHelper::showSnack(message, ::tr(QStringLiteral("Error")), options);
+}
+
+void notAddedBar(int count)
+{
+    SnackOptions options;
+    options.backgroundColor = QColor(0x30, 0x30, 0x30);
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    options.buttonColor = QColor(Qt::white);
+    options.showFor = 0;
+    options.slideMilliseconds = 1000;
+    SnackbarHelper::showSnack(::trParams(QStringLiteral("@count are not added."),
+                                         {{QStringLiteral("count"), QString::number(count)}}),
+                              ::tr(QStringLiteral("Import")), options);
+}
+
+} // namespace
+
+ImportWordsController::ImportWordsController(QObject *parent)
+    : Controller(parent)
+{
+}
+
+void ImportWordsController::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    emit textChanged();
+}
+
+void ImportWordsController::setSet(const QString &setId, const QString &from, const QString &to)
+{
+    m_setId = setId;
+    m_from = from;
+    m_to = to;
+    emit setChanged();
+}
+
+void ImportWordsController::setImporting(bool importing)
+{
+    if (m_importing == importing)
+        return;
+    m_importing = importing;
+    emit importingChanged();
+}
+
+void ImportWordsController::setGenerating(bool generating)
+{
+    if (m_generating == generating)
+        return;
+    m_generating = generating;
+    emit generatingChanged();
+}
+
+void ImportWordsController::submitWords()
+{
+    if (m_importing)
+        return;
+    setImporting(true);
+    WordImporter::AddWord add = m_add ? m_add : WordImporter::wordsEndpoint(m_setId, m_from, m_to);
+    WordImporter::addAll(WordImporter::parseLines(m_text), std::move(add), this,
+                         [this](const WordImporter::Result &result) {
+                             setImporting(false);
+                             if (!result.completed) {
+                                 Log::e(QStringLiteral("the import stopped: ") + result.error);
+                                 errorBar(::tr(result.error));
+                                 emit importFinished();
+                                 return;
+                             }
+                             emit wordsImported();
+                             emit closeRequested();
+                             setText(result.notAdded.join(QLatin1Char(',')));
+                             if (!result.notAdded.isEmpty())
+                                 notAddedBar(int(result.notAdded.size()));
+                             emit importFinished();
+                         });
+}
+
+void ImportWordsController::generateWords()
+{
+    if (m_text.isEmpty()) {
+        errorBar(::tr(QStringLiteral("Please write something")));
+        return;
+    }
+    if (m_generating)
+        return;
+    setGenerating(true);
+    const QString from = LanguageCore::findFromCode(m_from, QStringLiteral("en")).name;
+    const QString to = LanguageCore::findFromCode(m_to, QStringLiteral("fa")).name;
+    AiExportApi::exportWords(from, m_text, to, AuthController::vocabyUserID(), this,
+                             [this](const ParseResult<AiExportModel> &reply) {
+                                 setGenerating(false);
+                                 if (!reply.ok()) {
+                                     Log::e(QStringLiteral("no words were generated: ") + reply.error());
+                                     errorBar(::tr(reply.error()));
+                                 } else if (!reply.value().success) {
+                                     errorBar(::tr(reply.value().message));
+                                 } else {
+                                     QStringList lines;
+                                     for (const WordPair &pair : reply.value().words)
+                                         lines.append(pair.word + QStringLiteral(" = ") + pair.meaning);
+                                     setText(lines.join(QLatin1Char('\n')));
+                                 }
+                                 emit generationFinished();
+                             });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "controllers/controller.h"
+#include "controllers/word_importer.h"
+
+#include <QString>
+
+// The import dialog of the words screen: the import text (it lives as long as
+// the dialog object, so closing and reopening shows the same text), "Add"
+// (store every well-formed line as a word of the set) and "Generate with AI"
+// (let the server write such lines for a topic).
+//
+// The words screen sets setId, from and to (the route's values, language
+// codes) and reloads its list on wordsImported().
+class APP_EXPORT ImportWordsController : public Controller
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QString setId MEMBER m_setId NOTIFY setChanged)
+    Q_PROPERTY(QString from MEMBER m_from NOTIFY setChanged)
+    Q_PROPERTY(QString to MEMBER m_to NOTIFY setChanged)
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    Q_PROPERTY(bool generating READ generating NOTIFY generatingChanged)
+public:
+    explicit ImportWordsController(QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setSet(const QString &setId, const QString &from, const QString &to);
+    bool importing() const { return m_importing; }
+    bool generating() const { return m_generating; }
+
+    // "Add": the pairs of the text, one request after another. When all
+    // were sent: wordsImported(), closeRequested(), the text becomes the
+    // refused pairs joined with "," and a bar counts them. When a request
+    // fails the import stops there and the text stays as it was.
+    Q_INVOKABLE void submitWords();
+    // "Generate with AI": the server's pairs for the text replace it, one
+    // "word = meaning" line each.
+    Q_INVOKABLE void generateWords();
+
+    // How one pair is stored; the words endpoint of the set unless set.
+    void setAddWord(WordImporter::AddWord add) { m_add = std::move(add); }
+
+signals:
+    void textChanged();
+    void setChanged();
+    void importingChanged();
+    void generatingChanged();
+    // The words were sent: the words list should reload.
+    void wordsImported();
+    // The dialog should close.
+    void closeRequested();
+    // The import or the generation finished (in any way).
+    void importFinished();
+    void generationFinished();
+
+private:
+    void setImporting(bool importing);
+    void setGenerating(bool generating);
+
+    QString m_text;
+    QString m_setId;
+    QString m_from = QStringLiteral("en");
+    QString m_to = QStringLiteral("fa");
+    bool m_importing = false;
+    bool m_generating = false;
+    WordImporter::AddWord m_add;
+};

@@ -1,0 +1,325 @@
+#include "api/api_interface.h"
+#include "api/sets.h"
+#include "config/app_config.h"
+#include "controllers/import_words_controller.h"
+#include "controllers/word_importer.h"
+#include "helpers/app_translations.h"
+#include "helpers/snack_controller.h"
+#include "helpers/snackbar_helper.h"
+#include "models/ai_export_model.h"
+#include "support/canned_http_responder.h"
+#include "support/isolated_environment.h"
+#include "support/memory_preferences_service.h"
+#include "support/store_fixture.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using Json = nlohmann::ordered_json;
+
+// The import dialog's controller: the line rules, the sequential import
+// against a real server (and a responder for refusals the server never
+// sends), and "Generate with AI".
+class ImportWordsControllerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.stop(); }
+    void init();
+
+    void lineRules_data();
+    void lineRules();
+    void generationReply_data();
+    void generationReply();
+    void importAddsLowerCasedWordsInLineOrder();
+    void importStopsAtTheFirstFailedRequest();
+    void refusedPairsStayInTheFieldAndAreCounted();
+    void generateOnAnEmptyFieldSendsNothing();
+    void generateFillsTheField_data();
+    void generateFillsTheField();
+    void generationRefusalShowsTheServersMessage();
+
+private:
+    QString makeSet(const QString &title);
+    QList<std::pair<QString, QString>> storedWords(const QString &setId);
+    static SnackController *bar() { return SnackbarHelper::instance()->current(); }
+    static bool barShown() { return bar() && bar()->isShown(); }
+
+    std::unique_ptr<IsolatedEnvironment> m_env;
+    MemoryPreferencesService m_prefs;
+    TestServer m_server;
+    TestAccount m_ana;
+};
+
+void ImportWordsControllerTest::initTestCase()
+{
+    m_env = std::make_unique<IsolatedEnvironment>();
+    QVERIFY(loadStore(&m_prefs));
+    AppTranslations::instance().init(QStringList{"en_US"});
+    AppTranslations::instance().setLanguage("en");
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_ana = signUp(m_server, "Ana", "ana@example.org");
+    QVERIFY(!m_ana.userId.isEmpty());
+    QVERIFY(signInAs(m_ana));
+}
+
+void ImportWordsControllerTest::init()
+{
+    SnackbarHelper::closeAll();
+    AppConfig::instance().override("server/base_url", m_server.baseUrl());
+}
+
+QString ImportWordsControllerTest::makeSet(const QString &title)
+{
+    std::optional<bool> added;
+    Sets::addSet(title, "", m_ana.email, "en", "fa", "", this,
+                 [&](const ApiResult &result) { added = result.ok(); });
+    if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !*added)
+        return {};
+    std::optional<ParseResult<Sets::List>> sets;
+    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &result) { sets = result; });
+    if (!QTest::qWaitFor([&] { return sets.has_value(); }, 10000) || !sets->ok())
+        return {};
+    for (const SetModel &set : sets->value().data) {
+        if (set.title == title)
+            return set.id;
+    }
+    return {};
+}
+
+// The set's words as (word, meaning), oldest first.
+QList<std::pair<QString, QString>> ImportWordsControllerTest::storedWords(const QString &setId)
+{
+    std::optional<Json> reply;
+    ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}}, this,
+                     [&](const Json &value) { reply = value; });
+    QList<std::pair<QString, QString>> words;
+    if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000))
+        return words;
+    for (const Json &word : reply->value("data", Json::array()))
+        words.append({QString::fromStdString(word["word"].get<std::string>()),
+                       QString::fromStdString(word["meaning"].get<std::string>())});
+    return words;
+}
+
+using Pairs = QList<WordPair>;
+Q_DECLARE_METATYPE(Pairs)
+
+void ImportWordsControllerTest::lineRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Pairs>("pairs");
+
+    QTest::newRow("two lines") << "cat = gorbeh\ndog=sag" << Pairs{{"cat", "gorbeh"}, {"dog", "sag"}};
+    QTest::newRow("malformed lines are passed over")
+        << "a = b = c\n   \ncat =\n= gorbeh\ncat gorbeh\n\n  sun  =  khorshid  " << Pairs{{"sun", "khorshid"}};
+    QTest::newRow("same word: last meaning, first place")
+        << "Cat = x\ndog = sag\nCat = y" << Pairs{{"Cat", "y"}, {"dog", "sag"}};
+    QTest::newRow("duplicates are case-sensitive") << "Cat = x\ncat = y" << Pairs{{"Cat", "x"}, {"cat", "y"}};
+    QTest::newRow("windows line ends") << "cat = gorbeh\r\ndog = sag\r\n" << Pairs{{"cat", "gorbeh"}, {"dog", "sag"}};
+    QTest::newRow("tabs and inner spaces") << "\tice cream\t=\tbastani  sonnati " << Pairs{{"ice cream", "bastani  sonnati"}};
+    QTest::newRow("persian") << "کتاب = book" << Pairs{{"کتاب", "book"}};
+    QTest::newRow("empty text") << "" << Pairs{};
+}
+
+void ImportWordsControllerTest::lineRules()
+{
+    QFETCH(QString, text);
+    QFETCH(Pairs, pairs);
+    QCOMPARE(WordImporter::parseLines(text), pairs);
+}
+
+void ImportWordsControllerTest::generationReply_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<Pairs>("pairs");
+
+    QTest::newRow("words") << R"({"success":true,"data":{"words":[{"word":"sun","meaning":"khorshid"}],
+                                 "from":"English","to":"Persian"}})"
+                           << true << true << Pairs{{"sun", "khorshid"}};
+    QTest::newRow("no success counts as success") << R"({"data":{"words":[]}})" << true << true << Pairs{};
+    QTest::newRow("no data") << R"({"success":true})" << true << true << Pairs{};
+    QTest::newRow("numbers and missing members in text form")
+        << R"({"data":{"words":[{"word":12,"meaning":1.5},{"word":"x"}]}})" << true << true
+        << Pairs{{"12", "1.5"}, {"x", "null"}};
+    QTest::newRow("refusal") << R"({"success":false,"message":"error.ai.no_words"})" << true << false << Pairs{};
+    QTest::newRow("from must be a text") << R"({"data":{"words":[],"from":1}})" << false << false << Pairs{};
+    QTest::newRow("words must be a list") << R"({"data":{"words":{}}})" << false << false << Pairs{};
+}
+
+void ImportWordsControllerTest::generationReply()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, ok);
+    QFETCH(bool, success);
+    QFETCH(Pairs, pairs);
+    const ParseResult<AiExportModel> model = AiExportModel::fromJson(Json::parse(reply.toStdString()));
+    QCOMPARE(model.ok(), ok);
+    if (!ok)
+        return;
+    QCOMPARE(model.value().success, success);
+    QCOMPARE(model.value().words, pairs);
+}
+
+void ImportWordsControllerTest::importAddsLowerCasedWordsInLineOrder()
+{
+    const QString setId = makeSet("import");
+    QVERIFY(!setId.isEmpty());
+    ImportWordsController controller;
+    controller.setSet(setId, "en", "fa");
+    QSignalSpy imported(&controller, &ImportWordsController::wordsImported);
+    QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
+    QSignalSpy finished(&controller, &ImportWordsController::importFinished);
+    controller.setText("Cat = X\r\nnot a line\ndog=Sag\nCat = Y\n= orphan");
+    controller.submitWords();
+    QVERIFY(controller.importing());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!controller.importing());
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(closing.size(), 1);
+    QCOMPARE(controller.text(), QString());
+    QVERIFY(!barShown());
+    const QList<std::pair<QString, QString>> expected = {{"cat", "y"}, {"dog", "sag"}};
+    QCOMPARE(storedWords(setId), expected);
+}
+
+void ImportWordsControllerTest::importStopsAtTheFirstFailedRequest()
+{
+    const QString setId = makeSet("stops");
+    QVERIFY(!setId.isEmpty());
+    ImportWordsController controller;
+    controller.setSet(setId, "en", "fa");
+    QSignalSpy imported(&controller, &ImportWordsController::wordsImported);
+    QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
+    QSignalSpy finished(&controller, &ImportWordsController::importFinished);
+    // The server refuses a word longer than 1,000 characters with an error status.
+    const QString text = "one = yek\n" + QString(1001, 'w') + " = long\nthree = se";
+    controller.setText(text);
+    controller.submitWords();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(imported.size(), 0);
+    QCOMPARE(closing.size(), 0);
+    QCOMPARE(controller.text(), text);
+    const QList<std::pair<QString, QString>> expected = {{"one", "yek"}};
+    QCOMPARE(storedWords(setId), expected);
+    // The failure is reported, not the summary of refused pairs.
+    QVERIFY(barShown());
+    QCOMPARE(bar()->title, QStringLiteral("Error"));
+    QVERIFY(!bar()->message.contains("not added"));
+}
+
+void ImportWordsControllerTest::refusedPairsStayInTheFieldAndAreCounted()
+{
+    CannedHttpResponder http;
+    http.reply(200, "application/json; charset=utf-8", R"({"success":false})");
+    AppConfig::instance().override("server/base_url", http.baseUrl());
+    ImportWordsController controller;
+    controller.setSet("65a1b2c3d4e5f60718293a4b", "xx", "yy");
+    QSignalSpy imported(&controller, &ImportWordsController::wordsImported);
+    QSignalSpy finished(&controller, &ImportWordsController::importFinished);
+    controller.setText("Sun = Khorshid\nmoon = mah\nsun = aftab");
+    controller.submitWords();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(imported.size(), 1);
+    QCOMPARE(controller.text(), QStringLiteral("Sun=Khorshid,moon=mah,sun=aftab"));
+    // One request per pair, one after another, in line order; unknown
+    // languages fall back to "en" and "fa".
+    QCOMPARE(http.requests().size(), 3);
+    const Json first = Json::parse(http.requests().at(0).body.toStdString());
+    QCOMPARE(first, Json::parse(R"({"word":"sun","meaning":"khorshid","set_id":"65a1b2c3d4e5f60718293a4b",
+                                    "from":"en","to":"fa"})"));
+    QCOMPARE(QString::fromStdString(Json::parse(http.requests().at(2).body.toStdString())["meaning"]),
+             QStringLiteral("aftab"));
+    QVERIFY(barShown());
+    QCOMPARE(bar()->title, QStringLiteral("Import"));
+    QCOMPARE(bar()->message, QStringLiteral("3 are not added."));
+    QCOMPARE(bar()->backgroundColor, QColor(0x30, 0x30, 0x30));
+    QCOMPARE(bar()->showFor, 0);
+}
+
+void ImportWordsControllerTest::generateOnAnEmptyFieldSendsNothing()
+{
+    CannedHttpResponder http;
+    http.reply(200, "application/json", R"({"success":true})");
+    AppConfig::instance().override("server/base_url", http.baseUrl());
+    ImportWordsController controller;
+    controller.generateWords();
+    QVERIFY(!controller.generating());
+    QVERIFY(barShown());
+    QCOMPARE(bar()->title, QStringLiteral("Error"));
+    QCOMPARE(bar()->message, QStringLiteral("Please write something"));
+    QCOMPARE(bar()->buttonText, QStringLiteral("Close"));
+    QTest::qWait(50);
+    QCOMPARE(http.requests().size(), 0);
+}
+
+void ImportWordsControllerTest::generateFillsTheField_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one pair") << QByteArray(R"({"success":true,"data":{"words":[{"word":"sun","meaning":"khorshid"}]}})")
+                              << "sun = khorshid";
+    QTest::newRow("two pairs, no success")
+        << QByteArray(R"({"data":{"words":[{"word":"sun","meaning":"khorshid"},{"word":"moon","meaning":"mah"}]}})")
+        << "sun = khorshid\nmoon = mah";
+    QTest::newRow("no data empties the field") << QByteArray(R"({"success":true})") << "";
+}
+
+void ImportWordsControllerTest::generateFillsTheField()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    CannedHttpResponder http;
+    http.reply(200, "application/json; charset=utf-8", reply);
+    AppConfig::instance().override("server/base_url", http.baseUrl());
+    ImportWordsController controller;
+    controller.setSet("s", "de", "zz");
+    controller.setText("the sky");
+    QSignalSpy finished(&controller, &ImportWordsController::generationFinished);
+    controller.generateWords();
+    QVERIFY(controller.generating());
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!controller.generating());
+    QCOMPARE(controller.text(), text);
+    QVERIFY(!barShown());
+    QCOMPARE(http.requests().size(), 1);
+    QCOMPARE(http.requests().first().target, QByteArray("/api/ai/export_words?"));
+    const Json body = Json::parse(http.requests().first().body.toStdString());
+    QCOMPARE(body, Json::parse(QStringLiteral(R"({"text":"the sky","user_id":"%1","from":"German","to":"Persian",
+                                                   "prompt":""})").arg(m_ana.userId).toStdString()));
+}
+
+void ImportWordsControllerTest::generationRefusalShowsTheServersMessage()
+{
+    // The real server's engine refuses a text of blanks.
+    ImportWordsController controller;
+    controller.setText("   ");
+    QSignalSpy finished(&controller, &ImportWordsController::generationFinished);
+    controller.generateWords();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(controller.text(), QStringLiteral("   "));
+    QVERIFY(barShown());
+    QCOMPARE(bar()->title, QStringLiteral("Error"));
+    QCOMPARE(bar()->message, ::tr("error.ai.no_words"));
+    QVERIFY(bar()->message != QStringLiteral("error.ai.no_words"));
+
+    // A failed request (here: no server at all) leaves the field as it was.
+    AppConfig::instance().override("server/base_url", "http://127.0.0.1:1/api/");
+    controller.setText("sun");
+    controller.generateWords();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(controller.text(), QStringLiteral("sun"));
+    QVERIFY(!controller.generating());
+}
+
+QTEST_MAIN(ImportWordsControllerTest)
+#include "import_words_controller_test.moc"
