@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vocaby
+
+// The exam launcher: which side the questions ask about and the kind of
+// questions; "OK" opens the exam screen.
+AppDialog {
+    id: dialog
+    objectName: "examDialog"
+
+    required property var controller // a WordsController
+    property string language: "both"
+    property string type: "mix"
+
+    onAboutToShow: {
+        language = "both"
+        type = "mix"
+    }
+
+    title: qsTr("Exam")
+    maxWidth: 700
+
+    contentItem: Flickable {
+        implicitHeight: Math.min(choices.implicitHeight, 480)
+        contentHeight: choices.implicitHeight
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+        ColumnLayout {
+            id: choices
+            width: parent.width
+            spacing: 0
+            Label {
+                text: qsTr("Select exam language")
+                font.bold: true
+                font.pixelSize: 16
+                bottomPadding: 4
+            }
+            Repeater {
+                model: [
+                    { value: "word", language: LanguageCore.findFromCode(dialog.controller.from) },
+                    { value: "meaning", language: LanguageCore.findFromCode(dialog.controller.to, "fa") },
+                    { value: "both", language: null }
+                ]
+                ChoiceRow {
+                    required property var modelData
+                    objectName: "examLanguage_" + modelData.value
+                    text: modelData.language ? modelData.language.name : qsTr("Both")
+                    flag: modelData.language ? modelData.language.flag : ""
+                    checked: dialog.language === modelData.value
+                    onPicked: dialog.language = modelData.value
+                }
+            }
+            MenuSeparator { Layout.fillWidth: true }
+            Label {
+                text: qsTr("Select exam type")
+                font.bold: true
+                font.pixelSize: 16
+                bottomPadding: 4
+            }
+            Repeater {
+                model: [
+                    { value: "mix", label: "Mix" },
+                    { value: "multiple_choice", label: "Multi Choices" },
+                    { value: "true_false", label: "Yes or No" }
+                ]
+                ChoiceRow {
+                    required property var modelData
+                    objectName: "examType_" + modelData.value
+                    text: qsTr(modelData.label)
+                    checked: dialog.type === modelData.value
+                    onPicked: dialog.type = modelData.value
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "examCancelButton"
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "examOkButton"
+            text: qsTr("OK")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onRejected: dialog.close()
+        onAccepted: {
+            dialog.close()
+            dialog.controller.startExam(dialog.language, dialog.type)
+        }
+    }
+
+    // A radio button row; the whole row selects it.
+    component ChoiceRow: ItemDelegate {
+        id: choice
+        property string flag
+        signal picked()
+        Layout.fillWidth: true
+        checkable: false
+        onClicked: picked()
+        contentItem: RowLayout {
+            spacing: 8
+            RadioButton {
+                objectName: choice.objectName + "_radio"
+                checkable: false // the dialog's choice decides the mark
+                checked: choice.checked
+                onClicked: choice.picked()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: choice.text
+                horizontalAlignment: Text.AlignLeft
+            }
+            FlagImage {
+                visible: choice.flag !== ""
+                source: choice.flag
+                implicitWidth: choice.flag === "" ? 0 : 30
+                implicitHeight: choice.flag === "" ? 0 : 20
+            }
+        }
+    }
+}

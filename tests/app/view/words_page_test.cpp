@@ -1,0 +1,195 @@
+#include "api/sets.h"
+#include "api/words.h"
+#include "app_view.h"
+#include "navigation/navigator.h"
+#include "services/host_services.h"
+#include "support/isolated_environment.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+// The words screen as a learner sees it: the real page under the offscreen
+// platform, against the real server.
+class WordsPageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.stop(); }
+
+    void listShowsTheServersWords();
+    void emptySetShowsTheEmptyState();
+    void editorShowsEveryWordAndABlankRow();
+
+private:
+    QQuickItem *page() const
+    {
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    QQuickItem *item(const char *name) const
+    {
+        QQuickItem *current = page();
+        return current ? current->findChild<QQuickItem *>(name) : nullptr;
+    }
+    // Opens the address and waits until its page is on top and the stack's
+    // transition is over.
+    bool open(const QString &address, const QString &pageName)
+    {
+        Navigator::instance()->replaceAll(address);
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return QTest::qWaitFor([&] {
+            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
+        }, 10000);
+    }
+    QString makeSet(const QString &title, const QStringList &words);
+    QStringList shownWords(QQuickItem *list) const;
+
+    std::unique_ptr<IsolatedEnvironment> m_environment;
+    TestServer m_server;
+    TestAccount m_account;
+    QObject m_host;
+    std::unique_ptr<AppView> m_view;
+};
+
+void WordsPageTest::initTestCase()
+{
+    qRegisterMetaType<QQuickWindow *>();
+    m_environment = std::make_unique<IsolatedEnvironment>();
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_account = signUp(m_server, "Noor", "noor@example.org");
+    QVERIFY(!m_account.userId.isEmpty());
+    m_view = std::make_unique<AppView>();
+    registerHostServices(&m_host);
+    QSignalSpy started(m_view.get(), &AppView::started);
+    m_view->run();
+    QTRY_COMPARE(started.size(), 1);
+    QVERIFY(signInAs(m_account));
+    m_view->window()->resize(800, 900);
+    m_view->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
+}
+
+QString WordsPageTest::makeSet(const QString &title, const QStringList &words)
+{
+    std::optional<ApiResult> added;
+    Sets::addSet(title, "", m_account.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r; });
+    if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !added->ok())
+        return QString();
+    std::optional<ParseResult<Sets::List>> sets;
+    Sets::getAllSets({{"email", m_account.email}}, this, [&](const auto &r) { sets = r; });
+    if (!QTest::qWaitFor([&] { return sets.has_value(); }, 10000) || !sets->ok())
+        return QString();
+    QString setId;
+    for (const SetModel &set : sets->value().data)
+        if (set.title == title)
+            setId = set.id;
+    for (const QString &word : words) {
+        std::optional<ParseResult<bool>> done;
+        Words::addWord("en", word + "-m", setId, "fa", word, std::nullopt, this, [&](const auto &r) { done = r; });
+        if (!QTest::qWaitFor([&] { return done.has_value(); }, 10000) || !done->ok() || !done->value())
+            return QString();
+    }
+    return setId;
+}
+
+// Every item under root in the visual tree (list rows are not QObject
+// children of their list).
+static QList<QQuickItem *> itemsUnder(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems())
+        items << child << itemsUnder(child);
+    return items;
+}
+
+// Texts of the visible items named name under root, top to bottom.
+static QStringList textsOf(QQuickItem *root, const QString &name, const char *property)
+{
+    QMap<qreal, QString> rows;
+    for (QQuickItem *item : itemsUnder(root)) {
+        if (item->objectName() == name && item->isVisible())
+            rows.insert(item->mapToScene(QPointF()).y(), item->property(property).toString());
+    }
+    return rows.values();
+}
+
+QStringList WordsPageTest::shownWords(QQuickItem *list) const
+{
+    return textsOf(list, "wordText", "text");
+}
+
+void WordsPageTest::listShowsTheServersWords()
+{
+    const QString setId = makeSet("Fruit", {"cherry", "apple", "banana"});
+    QVERIFY(!setId.isEmpty());
+    QVERIFY(open(QStringLiteral("/words/?setId=%1&from=en&to=fa").arg(setId), "wordsPage"));
+    QObject *controller = page()->property("controller").value<QObject *>();
+    QVERIFY(controller);
+    QQuickItem *list = item("wordList");
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible() && list->property("count").toInt() == 3, 10000);
+    QVERIFY(!item("emptyWords")->isVisible());
+    QVERIFY(!item("wordPlaceholders")->isVisible());
+    QCOMPARE(item("wordsTitle")->property("text").toString(), QStringLiteral("Words 3"));
+    QStringList shown = shownWords(list);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"apple", "banana", "cherry"}));
+    // The rows follow the sort menu's choice.
+    QMetaObject::invokeMethod(controller, "sortTo", Q_ARG(QString, "word"), Q_ARG(bool, true));
+    QTRY_COMPARE(shownWords(list), (QStringList{"cherry", "banana", "apple"}));
+    QMetaObject::invokeMethod(controller, "sortTo", Q_ARG(QString, "word"), Q_ARG(bool, true));
+    QTRY_COMPARE(shownWords(list), (QStringList{"apple", "banana", "cherry"}));
+    QMetaObject::invokeMethod(controller, "sortTo", Q_ARG(QString, "date"), Q_ARG(bool, false));
+    QMetaObject::invokeMethod(controller, "sortTo", Q_ARG(QString, "date"), Q_ARG(bool, true));
+}
+
+void WordsPageTest::emptySetShowsTheEmptyState()
+{
+    const QString setId = makeSet("Nothing yet", {});
+    QVERIFY(!setId.isEmpty());
+    QVERIFY(open(QStringLiteral("/words/?setId=%1&from=en&to=fa").arg(setId), "wordsPage"));
+    QObject *controller = page()->property("controller").value<QObject *>();
+    // While the first load runs: placeholders only, never the empty text.
+    if (controller->property("isLoading").toBool()) {
+        QVERIFY(item("wordPlaceholders")->isVisible());
+        QVERIFY(!item("emptyWords")->isVisible());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->property("isLoading").toBool(), 10000);
+    QTRY_VERIFY(item("emptyWords")->isVisible());
+    QVERIFY(!item("wordPlaceholders")->isVisible());
+    QVERIFY(!item("wordList")->isVisible());
+    QCOMPARE(item("emptyListLabel")->property("text").toString(), QStringLiteral("The list is empty!"));
+    QCOMPARE(item("wordsTitle")->property("text").toString(), QStringLiteral("Words 0"));
+
+    // The plus button puts the bulk editor in the screen's place.
+    const int depth = Navigator::instance()->depth();
+    QQuickItem *plus = item("emptyAddButton");
+    QVERIFY(plus);
+    const QPointF centre = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2));
+    QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE(Navigator::instance()->currentAddress(),
+                 QStringLiteral("/edit_words/?setId=%1&from=en&to=fa").arg(setId));
+    QCOMPARE(Navigator::instance()->depth(), depth);
+}
+
+void WordsPageTest::editorShowsEveryWordAndABlankRow()
+{
+    const QString setId = makeSet("Editor", {"one", "two", "three"});
+    QVERIFY(open(QStringLiteral("/edit_words/?setId=%1&from=en&to=fa").arg(setId), "editWordsPage"));
+    QQuickItem *list = item("rowList");
+    QVERIFY(list);
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 4, 10000);
+    QTRY_COMPARE(textsOf(list, "wordRowField", "text"), (QStringList{"one", "two", "three", ""}));
+    QCOMPARE(textsOf(list, "meaningRowField", "text"), (QStringList{"one-m", "two-m", "three-m", ""}));
+}
+
+QTEST_MAIN(WordsPageTest)
+#include "words_page_test.moc"
