@@ -1,0 +1,98 @@
+#include "controllers/search_controller.h"
+
+#include "api/words.h"
+#include "controllers/auth_controller.h"
+#include "helpers/log.h"
+#include "navigation/navigator.h"
+
+SearchController::SearchController(QObject *parent)
+    : SafeController(parent)
+{
+}
+
+void SearchController::setIsLoading(bool value)
+{
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    emit isLoadingChanged();
+}
+
+void SearchController::setIsLoadingMore(bool value)
+{
+    if (m_isLoadingMore == value)
+        return;
+    m_isLoadingMore = value;
+    emit isLoadingMoreChanged();
+}
+
+void SearchController::setHasMore(bool value)
+{
+    if (m_hasMore == value)
+        return;
+    m_hasMore = value;
+    emit hasMoreChanged();
+}
+
+void SearchController::setPage(int page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void SearchController::search(const QString &text)
+{
+    if (m_query != text) {
+        m_query = text;
+        emit queryChanged();
+    }
+    setHasMore(false);
+    setIsLoading(true);
+    setPage(1);
+    Words::search(AuthController::userEmail(), 1, m_pageSize, text, this,
+                  [this](const ParseResult<QList<WordModel>> &result) {
+                      if (result.ok()) {
+                          m_results.setRecords(result.value());
+                          setHasMore(result.value().size() == m_pageSize);
+                      } else {
+                          Log::e(QStringLiteral("the search failed: ") + result.error());
+                      }
+                      setIsLoading(false);
+                  });
+}
+
+void SearchController::loadMore(const QString &text)
+{
+    if (m_isLoading || !m_hasMore || m_isLoadingMore)
+        return;
+    setIsLoadingMore(true);
+    setPage(m_page + 1);
+    Words::search(AuthController::userEmail(), m_page, m_pageSize, text, this,
+                  [this](const ParseResult<QList<WordModel>> &result) {
+                      if (result.ok()) {
+                          for (const WordModel &word : result.value())
+                              m_results.append(word);
+                          setHasMore(result.value().size() == m_pageSize);
+                      } else {
+                          Log::e(QStringLiteral("the next search page failed: ") + result.error());
+                      }
+                      setIsLoadingMore(false);
+                  });
+}
+
+void SearchController::scrolled(double position, double maxExtent)
+{
+    if (position >= maxExtent - loadMoreDistance && !m_isLoading && m_hasMore)
+        loadMore(m_query);
+}
+
+void SearchController::openResult(int index)
+{
+    if (index < 0 || index >= m_results.count())
+        return;
+    const WordModel word = m_results.get(index);
+    Navigator::instance()->push(QStringLiteral("/words?setId=") + word.setId + QStringLiteral("&from=") + word.from +
+                                QStringLiteral("&to=") + word.to);
+}

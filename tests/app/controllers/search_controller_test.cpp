@@ -1,0 +1,173 @@
+#include "api/sets.h"
+#include "controllers/search_controller.h"
+#include "controllers/word_importer.h"
+#include "navigation/navigator.h"
+#include "support/isolated_environment.h"
+#include "support/memory_preferences_service.h"
+#include "support/store_fixture.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+// The word search against a real server: 45 words match "zebra" (three
+// pages), exactly 20 match "lion" (one full page, then an empty one).
+class SearchControllerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_server.stop(); }
+
+    void pagingFollowsTheScroll_data();
+    void pagingFollowsTheScroll();
+    void noMatchGivesAnEmptyList();
+    void newSearchStartsAgainAtPageOne();
+    void resultOpensItsSet();
+
+private:
+    bool addWords(const QString &setId, const QString &stem, int count);
+    static bool settled(SearchController &search)
+    {
+        return QTest::qWaitFor([&] { return !search.isLoading() && !search.isLoadingMore(); }, 10000);
+    }
+
+    std::unique_ptr<IsolatedEnvironment> m_env;
+    MemoryPreferencesService m_prefs;
+    TestServer m_server;
+    TestAccount m_ana;
+    QString m_zooId;
+};
+
+bool SearchControllerTest::addWords(const QString &setId, const QString &stem, int count)
+{
+    QList<WordPair> pairs;
+    for (int i = 1; i <= count; ++i)
+        pairs.append({stem + QString::number(i).rightJustified(2, '0'), QStringLiteral("meaning")});
+    std::optional<WordImporter::Result> result;
+    WordImporter::addAll(pairs, WordImporter::wordsEndpoint(setId, "en", "de"), this,
+                         [&](const WordImporter::Result &done) { result = done; });
+    return QTest::qWaitFor([&] { return result.has_value(); }, 60000) && result->completed &&
+           result->notAdded.isEmpty();
+}
+
+void SearchControllerTest::initTestCase()
+{
+    m_env = std::make_unique<IsolatedEnvironment>();
+    QVERIFY(loadStore(&m_prefs));
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_ana = signUp(m_server, "Ana", "ana@example.org");
+    QVERIFY(!m_ana.userId.isEmpty());
+    QVERIFY(signInAs(m_ana));
+
+    // Two sets, so that the search runs across sets.
+    for (const QString &title : {"zoo", "savanna"}) {
+        std::optional<bool> added;
+        Sets::addSet(title, "", m_ana.email, "en", "de", "", this, [&](const ApiResult &r) { added = r.ok(); });
+        QVERIFY(QTest::qWaitFor([&] { return added.has_value(); }, 10000) && *added);
+    }
+    std::optional<ParseResult<Sets::List>> sets;
+    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &result) { sets = result; });
+    QVERIFY(QTest::qWaitFor([&] { return sets.has_value(); }, 10000) && sets->ok());
+    QCOMPARE(sets->value().data.size(), 2);
+    const SetModel zoo = sets->value().data[0].title == "zoo" ? sets->value().data[0] : sets->value().data[1];
+    const SetModel savanna = sets->value().data[0].title == "zoo" ? sets->value().data[1] : sets->value().data[0];
+    m_zooId = zoo.id;
+    QVERIFY(addWords(zoo.id, "zebra", 25));
+    QVERIFY(addWords(savanna.id, "zebra-savanna", 20));
+    QVERIFY(addWords(savanna.id, "lion", 20));
+}
+
+void SearchControllerTest::pagingFollowsTheScroll_data()
+{
+    QTest::addColumn<QString>("query");
+    // The number of results after the first page and after each scroll to the end.
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("45 matches") << "zebra" << QList<int>{20, 40, 45, 45} << QList<int>{1, 2, 3, 3};
+    QTest::newRow("exactly 20 matches") << "lion" << QList<int>{20, 20, 20} << QList<int>{1, 2, 2};
+}
+
+void SearchControllerTest::pagingFollowsTheScroll()
+{
+    QFETCH(QString, query);
+    QFETCH(QList<int>, counts);
+    QFETCH(QList<int>, pages);
+    SearchController search;
+    QCOMPARE(search.pageSize(), 20);
+    search.search(query);
+    QVERIFY(search.isLoading());
+    QVERIFY(settled(search));
+    QCOMPARE(search.query(), query);
+    QCOMPARE(search.results()->count(), counts[0]);
+    QCOMPARE(search.page(), pages[0]);
+    QVERIFY(search.hasMore());
+
+    // Far from the end nothing is asked for.
+    search.scrolled(100, 1000);
+    QVERIFY(!search.isLoadingMore());
+    QCOMPARE(search.page(), 1);
+
+    for (int step = 1; step < counts.size(); ++step) {
+        const bool more = search.hasMore();
+        search.scrolled(801, 1000); // within 200 of the end
+        QCOMPARE(search.isLoadingMore(), more);
+        QVERIFY(settled(search));
+        QCOMPARE(search.results()->count(), counts[step]);
+        QCOMPARE(search.page(), pages[step]);
+    }
+    QVERIFY(!search.hasMore());
+    for (int i = 0; i < search.results()->count(); ++i)
+        QVERIFY(search.results()->get(i).word.startsWith(query));
+}
+
+void SearchControllerTest::noMatchGivesAnEmptyList()
+{
+    SearchController search;
+    search.search("okapi");
+    QVERIFY(settled(search));
+    QCOMPARE(search.results()->count(), 0);
+    QVERIFY(!search.hasMore());
+    search.scrolled(1000, 1000);
+    QVERIFY(!search.isLoadingMore());
+}
+
+void SearchControllerTest::newSearchStartsAgainAtPageOne()
+{
+    SearchController search;
+    search.search("zebra");
+    QVERIFY(settled(search));
+    search.scrolled(1000, 1000);
+    QVERIFY(settled(search));
+    QCOMPARE(search.results()->count(), 40);
+    QCOMPARE(search.page(), 2);
+    search.search("lion");
+    QCOMPARE(search.page(), 1);
+    QVERIFY(settled(search));
+    QCOMPARE(search.results()->count(), 20);
+    QVERIFY(search.results()->get(0).word.startsWith("lion"));
+}
+
+void SearchControllerTest::resultOpensItsSet()
+{
+    SearchController search;
+    search.search("zebra07");
+    QVERIFY(settled(search));
+    QCOMPARE(search.results()->count(), 1);
+    const WordModel found = search.results()->get(0);
+    QCOMPARE(found.setId, m_zooId);
+    QCOMPARE(found.from, QStringLiteral("en"));
+    QCOMPARE(found.to, QStringLiteral("de"));
+    Navigator::instance()->replaceAll("/sets");
+    search.openResult(0);
+    QTRY_COMPARE(Navigator::instance()->currentAddress(),
+                 QStringLiteral("/words?setId=%1&from=en&to=de").arg(m_zooId));
+}
+
+QTEST_MAIN(SearchControllerTest)
+#include "search_controller_test.moc"

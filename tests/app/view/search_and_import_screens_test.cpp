@@ -1,0 +1,205 @@
+#include "api/api_interface.h"
+#include "api/sets.h"
+#include "controllers/word_importer.h"
+#include "helpers/app_translations.h"
+#include "helpers/snack_controller.h"
+#include "helpers/snackbar_helper.h"
+#include "navigation/navigator.h"
+#include "support/isolated_environment.h"
+#include "support/memory_preferences_service.h"
+#include "support/store_fixture.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+// The word search screen and the import dialog, loaded as QML against a
+// real server and driven by keys and clicks.
+class SearchAndImportScreensTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void searchShowsPagesAndOpensASet();
+    void searchWithoutMatchesSaysSo();
+    void importDialogAddsAndCloses();
+    void generateWithAnEmptyFieldAsksForText();
+
+private:
+    QQuickItem *item(const char *name) const { return m_window->findChild<QQuickItem *>(name); }
+    QObject *object(const char *name) const { return m_window->findChild<QObject *>(name); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    void submitQuery(const QString &text);
+    int storedWords();
+
+    std::unique_ptr<IsolatedEnvironment> m_env;
+    MemoryPreferencesService m_prefs;
+    TestServer m_server;
+    TestAccount m_ana;
+    QString m_setId;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+void SearchAndImportScreensTest::initTestCase()
+{
+    m_env = std::make_unique<IsolatedEnvironment>();
+    QVERIFY(loadStore(&m_prefs));
+    AppTranslations::instance().init(QStringList{"en_US"});
+    AppTranslations::instance().setLanguage("en");
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_ana = signUp(m_server, "Ana", "ana@example.org");
+    QVERIFY(signInAs(m_ana));
+    std::optional<bool> added;
+    Sets::addSet("birds", "", m_ana.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r.ok(); });
+    QVERIFY(QTest::qWaitFor([&] { return added.has_value(); }, 10000) && *added);
+    std::optional<ParseResult<Sets::List>> sets;
+    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &r) { sets = r; });
+    QVERIFY(QTest::qWaitFor([&] { return sets.has_value(); }, 10000) && sets->ok());
+    m_setId = sets->value().data.first().id;
+    QList<WordPair> pairs;
+    for (int i = 1; i <= 30; ++i)
+        pairs.append({QStringLiteral("crow%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("kalagh")});
+    std::optional<WordImporter::Result> result;
+    WordImporter::addAll(pairs, WordImporter::wordsEndpoint(m_setId, "en", "fa"), this,
+                         [&](const WordImporter::Result &r) { result = r; });
+    QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 60000) && result->notAdded.isEmpty());
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../qml"));
+    m_engine->loadData(QStringLiteral(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vocaby
+        ApplicationWindow {
+            width: 500; height: 700; visible: true
+            SearchBarScreen { anchors.fill: parent }
+            ImportWordsDialog { setId: "%1"; from: "en"; to: "fa" }
+            SnackbarOverlay { anchors.fill: parent; z: 100 }
+        })").arg(m_setId).toUtf8());
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void SearchAndImportScreensTest::cleanupTestCase()
+{
+    m_engine.reset();
+    m_server.stop();
+}
+
+void SearchAndImportScreensTest::submitQuery(const QString &text)
+{
+    QQuickItem *field = item("searchQueryField");
+    QVERIFY(field);
+    click(item("searchClearButton"));
+    field->forceActiveFocus();
+    type(text);
+    QCOMPARE(field->property("text").toString(), text);
+    QTest::keyClick(m_window, Qt::Key_Return);
+}
+
+void SearchAndImportScreensTest::searchShowsPagesAndOpensASet()
+{
+    submitQuery("crow");
+    QQuickItem *list = item("searchResults");
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
+    QCOMPARE(list->property("count").toInt(), 20);
+    // Scrolling to the end brings the second page.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 30, 10000);
+    QVERIFY(!item("searchEmptyLabel")->isVisible());
+
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    QQuickItem *first = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0))
+                && first);
+    QCOMPARE(first->objectName(), QStringLiteral("searchResult_0"));
+    Navigator::instance()->replaceAll("/sets");
+    click(first);
+    QTRY_COMPARE(Navigator::instance()->currentAddress(),
+                 QStringLiteral("/words?setId=%1&from=en&to=fa").arg(m_setId));
+}
+
+void SearchAndImportScreensTest::searchWithoutMatchesSaysSo()
+{
+    submitQuery("heron");
+    QQuickItem *empty = item("searchEmptyLabel");
+    QVERIFY(empty);
+    QTRY_VERIFY_WITH_TIMEOUT(empty->isVisible(), 10000);
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("The list is empty!"));
+    QVERIFY(!item("searchResults")->isVisible());
+}
+
+int SearchAndImportScreensTest::storedWords()
+{
+    std::optional<int> count;
+    ApiInteface::get("words", {{"set_id", m_setId}, {"pageSize", "999999"}}, this,
+                     [&](const nlohmann::ordered_json &r) { count = int(r.value("data", nlohmann::ordered_json::array()).size()); });
+    QTest::qWaitFor([&] { return count.has_value(); }, 10000);
+    return count.value_or(-1);
+}
+
+void SearchAndImportScreensTest::importDialogAddsAndCloses()
+{
+    QObject *dialog = object("importWordsDialog");
+    QVERIFY(dialog);
+    QSignalSpy imported(dialog, SIGNAL(wordsImported()));
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem *field = item("importWordsField");
+    QVERIFY(field);
+    field->forceActiveFocus();
+    type("owl = joghd");
+    QTest::keyClick(m_window, Qt::Key_Return);
+    type("not a line");
+    click(item("importAddButton"));
+    QVERIFY(imported.wait(10000));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(storedWords(), 31);
+}
+
+void SearchAndImportScreensTest::generateWithAnEmptyFieldAsksForText()
+{
+    QObject *dialog = object("importWordsDialog");
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    click(item("importGenerateButton"));
+    SnackController *bar = SnackbarHelper::instance()->current();
+    QVERIFY(bar && bar->isShown());
+    QCOMPARE(bar->message, QStringLiteral("Please write something"));
+    QVERIFY(!object("waitingLayer")->property("visible").toBool());
+
+    // With a topic, the waiting layer covers the window until the reply.
+    item("importWordsField")->setProperty("text", "bird");
+    click(item("importGenerateButton"));
+    QVERIFY(object("waitingLayer")->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!object("waitingLayer")->property("visible").toBool(), 20000);
+    QVERIFY(dialog->property("visible").toBool());
+}
+
+QTEST_MAIN(SearchAndImportScreensTest)
+#include "search_and_import_screens_test.moc"
