@@ -70,6 +70,9 @@ AppPage {
     Drawer {
         id: drawer
         objectName: "setsDrawer"
+        // Over the whole window, not only the page's own area.
+        parent: page.Overlay.overlay
+        height: parent ? parent.height : 0
         width: Math.min(300, page.width * 0.8)
         edge: page.mirrored ? Qt.RightEdge : Qt.LeftEdge
         onOpened: Navigator.popupOpened(drawer)
