@@ -78,7 +78,10 @@ SwipeDelegate {
         }
     }
 
-    swipe.right: swipeActions
+    // The actions come in from the end of the row: the right in a
+    // left-to-right layout, the left in a right-to-left one.
+    swipe.right: mirrored ? null : swipeActions
+    swipe.left: mirrored ? swipeActions : null
 
     Component {
         id: swipeActions
