@@ -15,7 +15,10 @@ ApplicationWindow {
 
     Material.theme: ThemeHelper.dark ? Material.Dark : Material.Light
     Material.primary: AppTheme.accent
-    Material.accent: AppTheme.accent
+    // Text buttons, fields and switches take the accent: on the dark theme
+    // its light tone (as Material 3 dark schemes do), or they would be
+    // purple on grey and hard to read.
+    Material.accent: ThemeHelper.dark ? "#D0BCFF" : AppTheme.accent
 
     LayoutMirroring.enabled: LanguageHelper.rtl
     LayoutMirroring.childrenInherit: true

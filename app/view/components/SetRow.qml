@@ -88,6 +88,8 @@ SwipeDelegate {
         Row {
             anchors.right: parent ? parent.right : undefined
             height: row.height
+            // The row's background is translucent: hide the actions once closed.
+            visible: row.swipe.position !== 0
             Repeater {
                 model: [
                     { key: "edit", label: qsTr("Edit"), icon: "edit" },
