@@ -28,6 +28,8 @@ test: build
 
 bench: build
 	@bench/run-server-bench $(BUILD)
+	cmake --build $(BUILD) --target vocaby-client-bench -j$(JOBS)
+	$(BUILD)/bin/vocaby-client-bench
 
 clean:
 	rm -rf $(BUILD)

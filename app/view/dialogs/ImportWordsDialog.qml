@@ -41,6 +41,7 @@ AppDialog {
 
     title: qsTr("Import Words")
     maxWidth: 700
+    onOpened: wordsField.forceActiveFocus()
 
     contentItem: ColumnLayout {
         spacing: 4

@@ -54,6 +54,10 @@ Page {
                 id: queryField
                 objectName: "searchQueryField"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
+                topPadding: 0
+                bottomPadding: 0
+                verticalAlignment: TextInput.AlignVCenter
                 placeholderText: qsTr("Search")
                 placeholderTextColor: "#BDBDBD"
                 color: "white"
@@ -170,7 +174,7 @@ Page {
                             source: "qrc:/assets/icons/arrow_forward.svg"
                             sourceSize.width: 16
                             sourceSize.height: 16
-                            color: palette.text
+                            color: card.Material.foreground
                             mirror: card.mirrored
                         }
                     }

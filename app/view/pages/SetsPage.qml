@@ -234,12 +234,15 @@ AppPage {
         selection: folderSelection
     }
 
-    // The word search, full window, once it exists.
+    // The word search over the whole window (this page's top bar included),
+    // hidden while a screen opened from it lies on top of this one.
     Loader {
         id: searchView
         active: false
+        parent: page.Window.contentItem
         anchors.fill: parent
         z: 10
+        visible: page.StackView.status === StackView.Active
         source: active ? Navigator.pageUrl("SearchBarScreen") : ""
         onStatusChanged: if (status === Loader.Error) active = false
         Connections {

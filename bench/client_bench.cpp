@@ -1,0 +1,208 @@
+// The words screen with a large set: how long a 10,000-word list takes from
+// the request to a sorted list model, how long a re-sort takes, and how long
+// printing 1,000 of the words as flash cards takes. Runs its own
+// vocaby-server on a free loopback port with a temporary data folder.
+//
+//     cmake --build build --target vocaby-client-bench
+//     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5]
+
+#include "api/api_interface.h"
+#include "api/sets.h"
+#include "api/words.h"
+#include "controllers/words_controller.h"
+#include "helpers/flash_cards_pdf.h"
+#include "models/word_list_model.h"
+#include "models/word_pair.h"
+#include "support/isolated_environment.h"
+#include "support/memory_preferences_service.h"
+#include "support/store_fixture.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Milliseconds of each run; the table shows the median and the spread.
+struct Figure
+{
+    QString what;
+    QList<double> ms;
+};
+
+QString row(const Figure &figure)
+{
+    QList<double> sorted = figure.ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    return QStringLiteral("| %1 | %2 | %3 to %4 |")
+        .arg(figure.what)
+        .arg(median, 0, 'f', 1)
+        .arg(sorted.first(), 0, 'f', 1)
+        .arg(sorted.last(), 0, 'f', 1);
+}
+
+bool wait(const std::function<bool()> &done, int ms = 600000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+// A word of 4 to 12 letters, in random order of creation.
+QString randomWord(QRandomGenerator &random)
+{
+    QString word;
+    const int length = 4 + int(random.bounded(9));
+    for (int i = 0; i < length; ++i)
+        word.append(QChar(u'a' + random.bounded(26)));
+    return word;
+}
+
+// Adds the words through the API, `lanes` requests in flight at a time.
+bool seed(const QString &setId, int count, QObject *context)
+{
+    QRandomGenerator random(20261215);
+    QList<WordPair> pairs;
+    for (int i = 0; i < count; ++i)
+        pairs.append({randomWord(random) + QString::number(i), randomWord(random)});
+    int next = 0;
+    int finished = 0;
+    bool ok = true;
+    std::function<void()> lane = [&] {
+        if (next >= pairs.size())
+            return;
+        const WordPair pair = pairs.at(next++);
+        Words::addWord("en", pair.meaning, setId, "fa", pair.word, std::nullopt, context,
+                       [&](const ParseResult<bool> &result) {
+                           ok = ok && result.ok() && result.value();
+                           ++finished;
+                           lane();
+                       });
+    };
+    for (int i = 0; i < 8; ++i)
+        lane();
+    return wait([&] { return finished == count; }) && ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int wordCount = args.value(1, "10000").toInt();
+    const int printed = args.value(2, "1000").toInt();
+    const int runs = std::max(1, args.value(3, "5").toInt());
+
+    IsolatedEnvironment environment;
+    MemoryPreferencesService preferences;
+    TestServer server;
+    QString error;
+    if (!loadStore(&preferences) || !server.start(&error)) {
+        std::fprintf(stderr, "vocaby-client-bench: no server: %s\n", qPrintable(error));
+        return 1;
+    }
+    const TestAccount account = signUp(server, "Bench", "bench@example.org");
+    if (account.userId.isEmpty() || !signInAs(account)) {
+        std::fprintf(stderr, "vocaby-client-bench: sign-up failed\n");
+        return 1;
+    }
+    QObject context;
+    std::optional<bool> added;
+    Sets::addSet("bench", "", account.email, "en", "fa", "", &context, [&](const ApiResult &r) { added = r.ok(); });
+    std::optional<ParseResult<Sets::List>> sets;
+    if (wait([&] { return added.has_value(); }) && *added)
+        Sets::getAllSets({{"email", account.email}}, &context, [&](const auto &r) { sets = r; });
+    if (!wait([&] { return sets.has_value(); }) || !sets->ok() || sets->value().data.isEmpty()) {
+        std::fprintf(stderr, "vocaby-client-bench: no set\n");
+        return 1;
+    }
+    const QString setId = sets->value().data.first().id;
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!seed(setId, wordCount, &context)) {
+        std::fprintf(stderr, "vocaby-client-bench: seeding failed\n");
+        return 1;
+    }
+    const double seeded = clock.elapsed() / 1000.0;
+
+    Figure whole{QStringLiteral("list ready: GET + parse + sort (date, newest first) + list model"), {}};
+    Figure fetch{QStringLiteral("  of which the GET and JSON decoding"), {}};
+    Figure parse{QStringLiteral("  of which reading the word records"), {}};
+    Figure sortDate{QStringLiteral("  of which the sort by date"), {}};
+    Figure resortWord{QStringLiteral("re-sort by word (code units) + list model refresh"), {}};
+    Figure resortMeaning{QStringLiteral("re-sort by meaning, descending + refresh"), {}};
+    Figure pdf{QStringLiteral("PDF of %1 words (%2 pages), font loaded").arg(printed).arg((printed + 7) / 8), {}};
+    WordListModel model;
+    QList<WordModel> words;
+    qsizetype pdfBytes = 0;
+    FlashCardsPdf::assetFontFamily();
+
+    for (int run = 0; run < runs; ++run) {
+        // The words screen's load, as WordsController::fetchAllWords does it.
+        std::optional<Json> reply;
+        QElapsedTimer timer;
+        timer.start();
+        ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
+                                   {"orderReverse", "false"}},
+                         &context, [&](const Json &r) { reply = r; });
+        if (!wait([&] { return reply.has_value(); }))
+            return 1;
+        const double fetched = timer.nsecsElapsed() / 1e6;
+        QElapsedTimer step;
+        step.start();
+        ParseResult<QList<WordModel>> list = Words::parseList(*reply);
+        if (!list.ok() || list.value().size() != wordCount) {
+            std::fprintf(stderr, "vocaby-client-bench: the list came back with %d words\n",
+                         list.ok() ? int(list.value().size()) : -1);
+            return 1;
+        }
+        words = list.value();
+        const double parsed = step.nsecsElapsed() / 1e6;
+        step.restart();
+        WordsController::sortWords(words, "date", true);
+        const double sorted = step.nsecsElapsed() / 1e6;
+        model.setRecords(words);
+        whole.ms.append(timer.nsecsElapsed() / 1e6);
+        fetch.ms.append(fetched);
+        parse.ms.append(parsed);
+        sortDate.ms.append(sorted);
+
+        timer.restart();
+        WordsController::sortWords(model.records(), "word", false);
+        model.refresh();
+        resortWord.ms.append(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        WordsController::sortWords(model.records(), "meaning", true);
+        model.refresh();
+        resortMeaning.ms.append(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        const std::optional<QByteArray> document = FlashCardsPdf::document(WordPair::listOf(words.mid(0, printed)));
+        pdf.ms.append(timer.nsecsElapsed() / 1e6);
+        if (!document)
+            return 1;
+        pdfBytes = document->size();
+    }
+
+    std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount,
+                seeded, runs);
+    std::printf("| Step | Median (ms) | Range (ms) |\n|---|---|---|\n");
+    for (const Figure *figure : {&whole, &fetch, &parse, &sortDate, &resortWord, &resortMeaning, &pdf})
+        std::printf("%s\n", qPrintable(row(*figure)));
+    std::printf("\nPDF size: %.1f MB\n", pdfBytes / 1e6);
+    return 0;
+}
