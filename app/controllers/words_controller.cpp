@@ -4,8 +4,11 @@
 #include "api/sets.h"
 #include "api/words.h"
 #include "helpers/app_translations.h"
+#include "helpers/flash_cards_pdf.h"
 #include "helpers/log.h"
 #include "helpers/snackbar_helper.h"
+#include "helpers/words_export.h"
+#include "models/word_pair.h"
 #include "navigation/navigator.h"
 
 #include <QPointer>
@@ -153,6 +156,7 @@ static void confirmDeletion(std::function<void()> onDelete)
     options.buttonText = ::tr(QStringLiteral("Delete"));
     options.buttonColor = QColor(Qt::white);
     options.onPress = std::move(onDelete);
+    options.slideMilliseconds = 200;
     SnackbarHelper::showSnack(::tr(QStringLiteral("Are you sure?")), ::tr(QStringLiteral("Delete")), options);
 }
 
@@ -184,10 +188,12 @@ void WordsController::deleteSet()
 
 void WordsController::exportWords()
 {
+    WordsExport::toClipboard(WordPair::listOf(words()));
 }
 
 void WordsController::printFlashCards()
 {
+    FlashCardsPdf::print(WordPair::listOf(words()), setId());
 }
 
 void WordsController::aiContent()

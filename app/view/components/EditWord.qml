@@ -134,6 +134,7 @@ Pane {
             // to the right for a right-to-left language.
             horizontalAlignment: TextInput.AlignLeft
             LayoutMirroring.enabled: rtl
+            LayoutMirroring.childrenInherit: true
             leftPadding: rtl ? 12 : speaker.width + 4
             rightPadding: rtl ? speaker.width + 4 : 12
             onTextChanged: if (text !== field.text) field.typed(text)

@@ -75,23 +75,27 @@ AppDialog {
         }
     }
 
-    footer: DialogButtonBox {
+    // "Cancel", then "OK".
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
         Button {
             objectName: "examCancelButton"
+            Layout.bottomMargin: 8
             text: qsTr("Cancel")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.close()
         }
         Button {
             objectName: "examOkButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
             text: qsTr("OK")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-        }
-        onRejected: dialog.close()
-        onAccepted: {
-            dialog.close()
-            dialog.controller.startExam(dialog.language, dialog.type)
+            onClicked: {
+                dialog.close()
+                dialog.controller.startExam(dialog.language, dialog.type)
+            }
         }
     }
 

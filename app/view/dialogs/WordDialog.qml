@@ -38,21 +38,25 @@ AppDialog {
         onChanged: record => dialog.word = record
     }
 
-    footer: DialogButtonBox {
+    // "Cancel", then "Save".
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
         Button {
             objectName: "wordCancelButton"
+            Layout.bottomMargin: 8
             text: qsTr("Cancel")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.close()
         }
         Button {
             objectName: "wordSaveButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
             text: qsTr("Save")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.ApplyRole
             onClicked: dialog.adding ? dialog.controller.saveNewWord(editor.word)
                                      : dialog.controller.saveEditedWord(editor.word)
         }
-        onRejected: dialog.close()
     }
 }

@@ -73,7 +73,7 @@ AppPage {
                 objectName: "importButton"
                 icon.source: "qrc:/assets/icons/install.svg"
                 icon.color: Material.foreground
-                onClicked: page.openImport()
+                onClicked: importDialog.open()
             }
             ToolButton {
                 id: menuButton
@@ -246,6 +246,17 @@ AppPage {
         x: atLeft ? 16 : parent.width - width - 16
         spacing: 12
 
+        // Collapses (which removes the entries) and runs the entry's action.
+        function choose(key) {
+            expanded = false
+            if (key === "flashcards")
+                wordsController.openFlashcards()
+            else if (key === "aiContent")
+                wordsController.aiContent()
+            else
+                wordsController.exam()
+        }
+
         Repeater {
             model: fab.expanded ? [
                 { key: "flashcards", label: "Flashcards", icon: "school" },
@@ -271,15 +282,7 @@ AppPage {
                     icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
                     icon.color: "white"
                     Material.background: AppTheme.accent
-                    onClicked: {
-                        fab.expanded = false
-                        if (modelData.key === "flashcards")
-                            wordsController.openFlashcards()
-                        else if (modelData.key === "aiContent")
-                            wordsController.aiContent()
-                        else
-                            wordsController.exam()
-                    }
+                    onClicked: fab.choose(modelData.key)
                 }
             }
         }
@@ -296,19 +299,10 @@ AppPage {
         }
     }
 
-    function openImport() {
-        importLoader.active = true
-        if (importLoader.item && importLoader.item.open)
-            importLoader.item.open()
-    }
-
-    // The import dialog, when it is there.
-    Loader {
-        id: importLoader
-        active: false
-        source: active ? "qrc:/qt/qml/Vocaby/view/dialogs/ImportWordsDialog.qml" : ""
-        onLoaded: item.controller = wordsController
-        onStatusChanged: if (status === Loader.Error) active = false
+    // Lives with the page, so its text stays between two openings.
+    ImportWordsDialog {
+        id: importDialog
+        controller: wordsController
     }
 
     WordDialog {

@@ -13,6 +13,8 @@
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -345,6 +347,10 @@ void WordsControllerTest::deleteWordAsksThenDeletes()
     SnackbarHelper::instance()->press(question);
     QTRY_COMPARE_WITH_TIMEOUT(texts(controller.words()), QStringList{"keep"}, 10000);
     QCOMPARE(texts(stored(setId)), QStringList{"keep"});
+
+    // The menu's export copies what the list now holds.
+    controller.exportWords();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep=k\n"));
 }
 
 void WordsControllerTest::examNeedsFourWords()
