@@ -1,8 +1,419 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Vocaby
 
-PlaceholderPage {
-    routeName: "/flashcard"
-    guarded: true
-    requiredParameters: []
+// A flashcard practice: one page per card and a result page, turned by the
+// answers. The title counts the position, the passed and the unpassed cards;
+// the bar below it shows how far the run has come.
+AppPage {
+    id: page
+    objectName: "flashcardPage"
+
+    readonly property alias controller: flashcards
+    readonly property int total: flashcards.words.count
+    // Bumped when card records change, so that bindings read them again.
+    property int revision: 0
+
+    FlashcardController {
+        id: flashcards
+        onScrollRequested: (target, bounce) => cards.scrollTo(target, bounce)
+        onWordSaved: {
+            page.revision++
+            wordDialog.close()
+        }
+        onMarksChanged: page.revision++
+    }
+    PhotosController {
+        id: photoSearch
+    }
+
+    // A counter of the title: bold 12-point text on a small tinted card.
+    component Counter: Rectangle {
+        property alias text: counterLabel.text
+        property color textColor: Material.foreground
+        implicitWidth: counterLabel.implicitWidth + 16
+        implicitHeight: 24
+        radius: 6
+        Label {
+            id: counterLabel
+            anchors.centerIn: parent
+            font.pixelSize: 12
+            font.bold: true
+            color: parent.textColor
+        }
+    }
+
+    // An item of the answer bar: an icon over its label.
+    component AnswerButton: ToolButton {
+        property color tint: Material.foreground
+        property int iconSize: 35
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        display: AbstractButton.TextUnderIcon
+        icon.color: tint
+        icon.width: iconSize
+        icon.height: iconSize
+        font.capitalization: Font.MixedCase
+    }
+
+    header: ToolBar {
+        Material.foreground: "white"
+        implicitHeight: bar.implicitHeight + track.height
+
+        RowLayout {
+            id: bar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 6
+            ToolButton {
+                id: backButton
+                objectName: "backButton"
+                icon.source: "qrc:/assets/icons/arrow_back.svg"
+                icon.color: Material.foreground
+                onClicked: flashcards.backToWords()
+                transform: Scale {
+                    origin.x: 20
+                    xScale: backButton.mirrored ? -1 : 1
+                }
+            }
+            Counter {
+                objectName: "positionCounter"
+                color: Qt.rgba(1, 1, 1, 0.2)
+                textColor: "white"
+                text: (flashcards.finishPage ? page.total : flashcards.currentPage + 1) + " / " + page.total
+            }
+            Counter {
+                objectName: "passedCounter"
+                color: "#C8E6C9"
+                textColor: "#2E7D32"
+                text: flashcards.passedCount
+            }
+            Counter {
+                objectName: "unpassedCounter"
+                color: "#FFE0B2"
+                textColor: "#E65100"
+                text: flashcards.unpassedCount
+            }
+            Item { Layout.fillWidth: true }
+            ToolButton {
+                objectName: "frontSideButton"
+                icon.source: "qrc:/assets/icons/swap_vert.svg"
+                icon.color: Material.foreground
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Switch front side")
+                onClicked: flashcards.changeLayoutMeaning()
+            }
+            ToolButton {
+                objectName: "restartButton"
+                icon.source: "qrc:/assets/icons/replay.svg"
+                icon.color: Material.foreground
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Restart")
+                onClicked: flashcards.resetFlashcard()
+            }
+        }
+
+        Rectangle {
+            id: track
+            objectName: "progressBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: bar.bottom
+            height: 5
+            color: Qt.rgba(1, 1, 1, 0.25)
+            Rectangle {
+                objectName: "progressFill"
+                height: parent.height
+                width: parent.width * Math.max(0, Math.min(1, flashcards.progress))
+                color: ColorHelper.calcColor(flashcards.progress)
+            }
+        }
+    }
+
+    // The cards, then the result page; 500 ms turns, a bounce after "I dont know".
+    ListView {
+        id: cards
+        objectName: "cardPages"
+
+        function scrollTo(target, bounce) {
+            turn.stop()
+            turn.easing.type = bounce ? Easing.OutBounce : Easing.InOutQuad
+            turn.to = originX + Math.max(0, Math.min(target, count - 1)) * width
+            turn.start()
+        }
+
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(600, page.width)
+        clip: true
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        // The pages run left to right in every language; their contents
+        // follow the reading direction.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: false
+        model: page.total + 1
+        // The page shown, counted whole (a page half turned is still the old one).
+        readonly property int shownPage: width > 0 ? Math.floor((contentX - originX) / width + 0.001) : 0
+        onShownPageChanged: flashcards.currentPage = shownPage
+        onMovementEnded: flashcards.updateProgress()
+
+        NumberAnimation {
+            id: turn
+            target: cards
+            property: "contentX"
+            duration: 500
+            onFinished: flashcards.scrollEnded()
+        }
+
+        delegate: Loader {
+            required property int index
+            width: cards.width
+            height: cards.height
+            sourceComponent: index < page.total ? cardPage : resultPage
+            property int cardIndex: index
+            LayoutMirroring.enabled: page.mirrored
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+
+    Component {
+        id: cardPage
+        Item {
+            id: cardColumn
+            readonly property int cardIndex: parent ? parent.cardIndex : 0
+            readonly property var card: (page.revision, page.total > cardIndex ? flashcards.words.get(cardIndex) : null)
+            readonly property bool shown: cardIndex === flashcards.currentPage
+            readonly property real cardHeight: (height - 30) / 2
+
+            // The word: tools, the picture when asked for, the text. The front
+            // side is the top card.
+            Pane {
+                objectName: "wordCard"
+                x: 10
+                y: flashcards.frontMeaning ? cardColumn.cardHeight + 20 : 10
+                width: cardColumn.width - 20
+                height: cardColumn.cardHeight
+                Material.elevation: 3
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 4
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 0
+                        ToolButton {
+                            objectName: "editCardButton"
+                            icon.source: "qrc:/assets/icons/edit.svg"
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Edit")
+                            onClicked: wordDialog.openFor(cardColumn.card, false)
+                        }
+                        ToolButton {
+                            objectName: "pronounceButton"
+                            icon.source: "qrc:/assets/icons/volume_up.svg"
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Pronounce")
+                            onClicked: PlaySound.play(cardColumn.card.word, "en")
+                        }
+                        ToolButton {
+                            objectName: "dictionaryButton"
+                            icon.source: "qrc:/assets/icons/book.svg"
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Dictionary")
+                            onClicked: dictionaryDialog.showDialog(cardColumn.card.word)
+                        }
+                        ToolButton {
+                            objectName: "aiDictionaryButton"
+                            icon.source: "qrc:/assets/icons/auto_awesome.svg"
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("AI Dictionary")
+                            onClicked: aiDictionaryDialog.showDialog(cardColumn.card.word, flashcards.from,
+                                                                     flashcards.to)
+                        }
+                        ToolButton {
+                            objectName: "pictureButton"
+                            visible: cardColumn.card !== null && cardColumn.card.image !== ""
+                            icon.source: "qrc:/assets/icons/photo.svg"
+                            ToolTip.visible: hovered
+                            ToolTip.text: qsTr("Picture")
+                            onClicked: flashcards.showImage = !flashcards.showImage
+                        }
+                    }
+                    Image {
+                        objectName: "cardPicture"
+                        visible: cardColumn.shown && flashcards.showImage
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredHeight: 1
+                        source: visible ? cardColumn.card.image : ""
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                    }
+                    Label {
+                        objectName: "wordText"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredHeight: 1
+                        text: !cardColumn.card ? "" : !flashcards.frontMeaning ? cardColumn.card.word
+                                                                               : (cardColumn.shown ? flashcards.answerText : "?")
+                        font.pixelSize: 24
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+
+            // The meaning.
+            Pane {
+                objectName: "meaningCard"
+                x: 10
+                y: flashcards.frontMeaning ? 10 : cardColumn.cardHeight + 20
+                width: cardColumn.width - 20
+                height: cardColumn.cardHeight
+                Material.elevation: 3
+                Label {
+                    objectName: "meaningText"
+                    anchors.fill: parent
+                    text: !cardColumn.card ? "" : flashcards.frontMeaning ? cardColumn.card.meaning
+                                                                          : (cardColumn.shown ? flashcards.answerText : "?")
+                    font.pixelSize: 24
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+
+    Component {
+        id: resultPage
+        Pane {
+            objectName: "resultPage"
+            background: null
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 12
+                Label {
+                    text: qsTr("Result")
+                    font.pixelSize: 20
+                }
+                RowLayout {
+                    spacing: 8
+                    IconImage {
+                        source: "qrc:/assets/icons/check.svg"
+                        color: "#4CAF50"
+                        sourceSize.width: 24
+                        sourceSize.height: 24
+                    }
+                    Label {
+                        objectName: "passedCount"
+                        text: qsTr("Passed Count") + ": " + flashcards.passedCount
+                        font.pixelSize: 20
+                    }
+                }
+                RowLayout {
+                    spacing: 8
+                    IconImage {
+                        source: "qrc:/assets/icons/close.svg"
+                        color: "#F44336"
+                        sourceSize.width: 24
+                        sourceSize.height: 24
+                    }
+                    Label {
+                        objectName: "unpassedCount"
+                        text: qsTr("Unpassed Count") + ": " + flashcards.unpassedCount
+                        font.pixelSize: 20
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    height: 1
+                    color: Material.dividerColor
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    layoutDirection: page.mirrored ? Qt.LeftToRight : Qt.RightToLeft
+                    spacing: 8
+                    Button {
+                        objectName: "closeChip"
+                        text: qsTr("Close")
+                        flat: true
+                        Material.background: Material.dialogColor
+                        onClicked: flashcards.backToWords()
+                    }
+                    Button {
+                        objectName: "repeatUnpassedChip"
+                        visible: flashcards.unpassedCount > 0
+                        text: qsTr("Repeat Unpassed")
+                        flat: true
+                        onClicked: flashcards.resetUnpassed()
+                    }
+                    Button {
+                        objectName: "repeatAllChip"
+                        text: qsTr("Repeat All")
+                        flat: true
+                        onClicked: flashcards.resetFlashcard()
+                    }
+                }
+            }
+        }
+    }
+
+    // "I dont know", "Show", "I know"; on the result page: repeat the
+    // unpassed cards, repeat all, back to the words.
+    footer: ToolBar {
+        objectName: "answerBar"
+        Material.background: page.Material.dialogColor
+        implicitHeight: 72
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            AnswerButton {
+                objectName: "dontKnowButton"
+                visible: !flashcards.finishPage || flashcards.unpassedCount > 0
+                text: qsTr("I dont know")
+                icon.source: flashcards.finishPage ? "qrc:/assets/icons/signpost.svg" : "qrc:/assets/icons/close.svg"
+                tint: flashcards.finishPage ? Material.foreground : "#F44336"
+                iconSize: flashcards.finishPage ? 35 : 45
+                onClicked: flashcards.finishPage ? flashcards.resetUnpassed() : flashcards.nextWord(false)
+            }
+            AnswerButton {
+                objectName: "showButton"
+                text: qsTr("Show")
+                icon.source: flashcards.finishPage ? "qrc:/assets/icons/replay.svg"
+                                                   : flashcards.answerText === "?" ? "qrc:/assets/icons/visibility.svg"
+                                                                                   : "qrc:/assets/icons/visibility_off.svg"
+                tint: "#9E9E9E"
+                onClicked: flashcards.finishPage ? flashcards.resetFlashcard() : flashcards.setShowMeaning()
+            }
+            AnswerButton {
+                objectName: "knowButton"
+                text: qsTr("I know")
+                icon.source: flashcards.finishPage ? "qrc:/assets/icons/arrow_forward.svg" : "qrc:/assets/icons/check.svg"
+                tint: flashcards.finishPage ? Material.foreground : "#4CAF50"
+                iconSize: flashcards.finishPage ? 35 : 45
+                onClicked: flashcards.finishPage ? flashcards.backToWords() : flashcards.nextWord(true)
+            }
+        }
+    }
+
+    WordDialog {
+        id: wordDialog
+        controller: flashcards
+        photosController: photoSearch
+    }
+    DictionaryDialog {
+        id: dictionaryDialog
+    }
+    AiDictionaryDialog {
+        id: aiDictionaryDialog
+    }
 }

@@ -1,0 +1,239 @@
+#include "controllers/flashcard_controller.h"
+
+#include "api/flashcards.h"
+#include "api/words.h"
+#include "controllers/controller_registry.h"
+#include "controllers/words_controller.h"
+#include "helpers/log.h"
+#include "helpers/store_helper.h"
+#include "navigation/navigator.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+static const QString kFrontMeaning = QStringLiteral("setting_front_meaning");
+static const QString kHidden = QStringLiteral("?");
+
+FlashcardController::FlashcardController(QObject *parent)
+    : SafeController(parent)
+{
+}
+
+QString FlashcardController::setId() const
+{
+    return parameter(QStringLiteral("setId"), QString());
+}
+
+QString FlashcardController::from() const
+{
+    return parameter(QStringLiteral("from"), QStringLiteral("en"));
+}
+
+QString FlashcardController::to() const
+{
+    return parameter(QStringLiteral("to"), QStringLiteral("fa"));
+}
+
+void FlashcardController::onReady()
+{
+    SafeController::onReady();
+    m_frontMeaning = storage().readBool(kFrontMeaning, false);
+    emit frontMeaningChanged();
+
+    // The words screen hands over its list; opened from an address alone,
+    // the practice loads the set itself.
+    const QVariantMap arguments = this->arguments().toMap();
+    if (auto *given = qobject_cast<WordListModel *>(arguments.value(QStringLiteral("words")).value<QObject *>())) {
+        start(given->records());
+        return;
+    }
+    Words::getAllWords({{QStringLiteral("set_id"), setId()}}, this,
+                       [this](const ParseResult<QList<WordModel>> &result) {
+                           if (!result.ok())
+                               Log::e(QStringLiteral("the words of the practice were not loaded: ") + result.error());
+                           start(result.ok() ? result.value() : QList<WordModel>());
+                       });
+}
+
+void FlashcardController::onClose()
+{
+    if (auto *words = ControllerRegistry::instance().find<WordsController>())
+        words->updateProgress();
+}
+
+void FlashcardController::start(QList<WordModel> words)
+{
+    for (WordModel &word : words)
+        word.passed = false;
+    shuffle(words);
+    m_all = words;
+    m_words.setRecords(std::move(words));
+    emit marksChanged();
+    updateProgress();
+}
+
+void FlashcardController::shuffle(QList<WordModel> &words)
+{
+    std::shuffle(words.begin(), words.end(), *QRandomGenerator::global());
+}
+
+void FlashcardController::setCurrentPage(int page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    // Another card: its hidden side and picture start hidden again.
+    setShowImage(false);
+    setAnswer(kHidden);
+    emit currentPageChanged();
+    emit marksChanged();
+}
+
+void FlashcardController::setShowImage(bool show)
+{
+    if (show == m_showImage)
+        return;
+    m_showImage = show;
+    emit showImageChanged();
+}
+
+void FlashcardController::setAnswer(const QString &text)
+{
+    if (text == m_answer)
+        return;
+    m_answer = text;
+    emit answerTextChanged();
+}
+
+void FlashcardController::setProgress(double progress)
+{
+    if (qFuzzyCompare(progress + 1.0, m_progress + 1.0))
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+int FlashcardController::passedCount() const
+{
+    return static_cast<int>(std::count_if(words().begin(), words().end(), [](const WordModel &w) { return w.passed; }));
+}
+
+int FlashcardController::unpassedCount() const
+{
+    return static_cast<int>(words().size()) - passedCount();
+}
+
+bool FlashcardController::isFinishPage() const
+{
+    return m_page >= m_words.count();
+}
+
+void FlashcardController::updateProgress()
+{
+    setProgress(m_words.isEmpty() ? 0.0 : double(m_page) / m_words.count());
+}
+
+void FlashcardController::setShowMeaning()
+{
+    if (isFinishPage())
+        return;
+    const WordModel &card = words().at(m_page);
+    if (m_answer != kHidden)
+        setAnswer(kHidden);
+    else
+        setAnswer(m_frontMeaning ? card.word : card.meaning);
+}
+
+void FlashcardController::nextWord(bool known)
+{
+    setAnswer(kHidden);
+    const int page = m_page; // the animation has only been asked for
+    emit scrollRequested(page + 1, !known);
+    if (page >= m_words.count())
+        return;
+    WordModel &card = m_words.records()[page];
+    card.passed = known;
+    // The list the practice started with keeps the same marks, so that
+    // "Repeat All" starts from them.
+    for (WordModel &word : m_all) {
+        if (word.id == card.id)
+            word.passed = known;
+    }
+    m_words.replace(page, card, true);
+    emit marksChanged();
+    Flashcards::setPassed(card.setId, card.id, known);
+}
+
+void FlashcardController::resetFlashcard()
+{
+    QList<WordModel> words = m_all;
+    shuffle(words);
+    m_all = words;
+    m_words.setRecords(std::move(words));
+    emit marksChanged();
+    Flashcards::resetFlashcard(setId(), this, [this] {
+        setAnswer(kHidden);
+        emit scrollRequested(0, false);
+    });
+}
+
+void FlashcardController::resetUnpassed()
+{
+    setAnswer(kHidden);
+    m_keepUnpassed = true;
+    emit scrollRequested(0, false);
+}
+
+void FlashcardController::scrollEnded()
+{
+    if (m_keepUnpassed) {
+        m_keepUnpassed = false;
+        QList<WordModel> unpassed;
+        for (const WordModel &word : words()) {
+            if (!word.passed)
+                unpassed.append(word);
+        }
+        m_words.setRecords(std::move(unpassed));
+        emit marksChanged();
+    }
+    updateProgress();
+}
+
+void FlashcardController::changeLayoutMeaning()
+{
+    m_frontMeaning = !m_frontMeaning;
+    storage().save(kFrontMeaning, m_frontMeaning);
+    emit frontMeaningChanged();
+}
+
+void FlashcardController::backToWords()
+{
+    Navigator::instance()->replace(
+        QStringLiteral("/words?setId=%1&from=%2&to=%3").arg(setId(), from(), to()));
+}
+
+void FlashcardController::saveEditedWord(const WordModel &word)
+{
+    Words::editWord(from(), word.id, word.image, word.meaning, word.setId, to(), word.word, this,
+                    [this, word](const ParseResult<bool> &result) {
+                        if (!result.ok()) {
+                            Log::e(QStringLiteral("the word was not saved: ") + result.error());
+                            return;
+                        }
+                        // The card shows what was typed, also when nothing was sent.
+                        auto update = [&word](QList<WordModel> &list) {
+                            for (WordModel &record : list) {
+                                if (record.id == word.id) {
+                                    const bool passed = record.passed;
+                                    record = word;
+                                    record.passed = passed;
+                                }
+                            }
+                        };
+                        update(m_all);
+                        update(m_words.records());
+                        m_words.refresh();
+                        emit wordSaved();
+                    });
+}
