@@ -4,6 +4,7 @@
 #include "config/app_config.h"
 #include "controllers/edit_words_controller.h"
 #include "controllers/words_controller.h"
+#include "helpers/ai_translate_helper.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "support/canned_http_responder.h"
@@ -44,6 +45,7 @@ private slots:
     void examNeedsFourWords();
     void bulkSaveUpdatesAndAddsInRowOrderThenDeletes();
     void bulkSaveStopsAtTheFirstFailure();
+    void aiTranslatorFillsTheOtherSide();
 
 private:
     QString makeSet(const QString &title);
@@ -474,6 +476,29 @@ void WordsControllerTest::bulkSaveStopsAtTheFirstFailure()
     QCOMPARE(words[0].meaning, QStringLiteral("changed"));
     // The rows keep what was typed.
     QCOMPARE(texts(editor.rows()), (QStringList{"first", "gone", "late"}));
+}
+
+void WordsControllerTest::aiTranslatorFillsTheOtherSide()
+{
+    QStringList got;
+    auto keep = [&](const QString &text) { got.append(text); };
+    // English to German: the meaning of a word, and back.
+    AiTranslateHelper::meaningOf("water", "en", "de", this, keep);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 15000);
+    QVERIFY2(got.first().startsWith("Wasser"), qPrintable(got.first()));
+    AiTranslateHelper::wordOf("Wasser", "en", "de", this, keep);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, 15000);
+    QVERIFY2(got.last().contains("water"), qPrintable(got.last()));
+
+    // Nothing is asked for an empty text; a refusal shows the server's
+    // message as it came, under "Error".
+    SnackbarHelper::closeAll();
+    AiTranslateHelper::meaningOf("", "en", "de", this, keep);
+    AiTranslateHelper::meaningOf("qzxjvvq", "en", "de", this, keep);
+    QTRY_VERIFY_WITH_TIMEOUT(SnackbarHelper::instance()->current(), 15000);
+    QCOMPARE(SnackbarHelper::instance()->current()->title, QStringLiteral("Error"));
+    QCOMPARE(SnackbarHelper::instance()->current()->message, QStringLiteral("error.ai.not_found"));
+    QCOMPARE(got.size(), 2);
 }
 
 QTEST_MAIN(WordsControllerTest)
