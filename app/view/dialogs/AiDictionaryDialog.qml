@@ -19,7 +19,7 @@ Dialog {
     }
 
     readonly property AiDicContriller controller: AiDicContriller {}
-    readonly property var result: controller.result
+    readonly property var answer: controller.result
 
     modal: true
     anchors.centerIn: Overlay.overlay
@@ -80,29 +80,29 @@ Dialog {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            visible: !dialog.controller.loading && (!dialog.controller.hasResult || !dialog.result.success)
-            text: !dialog.controller.hasResult ? qsTr("Not found") : qsTr(dialog.result.message)
+            visible: !dialog.controller.loading && (!dialog.controller.hasResult || !dialog.answer.success)
+            text: !dialog.controller.hasResult ? qsTr("Not found") : qsTr(dialog.answer.message)
         }
         ScrollView {
             objectName: "aiDictionarySections"
             anchors.fill: parent
-            visible: !dialog.controller.loading && dialog.controller.hasResult && dialog.result.success
+            visible: !dialog.controller.loading && dialog.controller.hasResult && dialog.answer.success
             contentWidth: availableWidth
             ColumnLayout {
                 width: parent.width
                 spacing: 12
-                Section { heading: "Word"; body: dialog.result ? dialog.result.word : "" }
-                Section { heading: "Meaning"; body: dialog.result ? dialog.result.meaning : "" }
-                Section { heading: "Spelling"; body: dialog.result ? dialog.result.spelling : "" }
+                Section { heading: "Word"; body: dialog.answer ? dialog.answer.word : "" }
+                Section { heading: "Meaning"; body: dialog.answer ? dialog.answer.meaning : "" }
+                Section { heading: "Spelling"; body: dialog.answer ? dialog.answer.spelling : "" }
                 Section {
                     heading: "Example"
-                    body: dialog.result ? dialog.result.exampleFrom + "\n" + dialog.result.exampleTo : ""
+                    body: dialog.answer ? dialog.answer.exampleFrom + "\n" + dialog.answer.exampleTo : ""
                 }
                 Section {
                     heading: "Synonyms"
-                    body: dialog.result ? dialog.result.synonyms.map(s => "• " + s).join("\n") : ""
+                    body: dialog.answer ? dialog.answer.synonyms.map(s => "• " + s).join("\n") : ""
                 }
-                Section { heading: "Type"; body: dialog.result ? dialog.result.type : "" }
+                Section { heading: "Type"; body: dialog.answer ? dialog.answer.type : "" }
             }
         }
     }

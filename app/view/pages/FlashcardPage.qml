@@ -58,6 +58,19 @@ AppPage {
         font.capitalization: Font.MixedCase
     }
 
+    // A chip of the result page: a rounded, outlined text button.
+    component Chip: Button {
+        flat: true
+        font.capitalization: Font.MixedCase
+        topInset: 4
+        bottomInset: 4
+        background: Rectangle {
+            radius: height / 2
+            color: parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
+            border.color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+        }
+    }
+
     header: ToolBar {
         Material.foreground: "white"
         implicitHeight: bar.implicitHeight + track.height
@@ -339,26 +352,22 @@ AppPage {
                 }
                 Flow {
                     Layout.fillWidth: true
-                    layoutDirection: page.mirrored ? Qt.LeftToRight : Qt.RightToLeft
+                    layoutDirection: Qt.RightToLeft // mirrored in right-to-left languages
                     spacing: 8
-                    Button {
+                    Chip {
                         objectName: "closeChip"
                         text: qsTr("Close")
-                        flat: true
-                        Material.background: Material.dialogColor
                         onClicked: flashcards.backToWords()
                     }
-                    Button {
+                    Chip {
                         objectName: "repeatUnpassedChip"
                         visible: flashcards.unpassedCount > 0
                         text: qsTr("Repeat Unpassed")
-                        flat: true
                         onClicked: flashcards.resetUnpassed()
                     }
-                    Button {
+                    Chip {
                         objectName: "repeatAllChip"
                         text: qsTr("Repeat All")
-                        flat: true
                         onClicked: flashcards.resetFlashcard()
                     }
                 }
