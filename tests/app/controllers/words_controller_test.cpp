@@ -492,12 +492,13 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
 
     // Nothing is asked for an empty text; a refusal shows the server's
     // message as it came, under "Error".
-    SnackbarHelper::closeAll();
     AiTranslateHelper::meaningOf("", "en", "de", this, keep);
     AiTranslateHelper::meaningOf("qzxjvvq", "en", "de", this, keep);
-    QTRY_VERIFY_WITH_TIMEOUT(SnackbarHelper::instance()->current(), 15000);
-    QCOMPARE(SnackbarHelper::instance()->current()->title, QStringLiteral("Error"));
-    QCOMPARE(SnackbarHelper::instance()->current()->message, QStringLiteral("error.ai.not_found"));
+    auto bar = [] {
+        const SnackController *snack = SnackbarHelper::instance()->current();
+        return snack && snack->isShown() ? snack->title + ": " + snack->message : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: error.ai.not_found"), 15000);
     QCOMPARE(got.size(), 2);
 }
 
