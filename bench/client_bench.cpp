@@ -7,7 +7,6 @@
 //     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5]
 
 #include "api/api_interface.h"
-#include "api/sets.h"
 #include "api/words.h"
 #include "controllers/words_controller.h"
 #include "helpers/flash_cards_pdf.h"
@@ -18,6 +17,7 @@
 #include "support/store_fixture.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,16 +120,11 @@ int main(int argc, char **argv)
         return 1;
     }
     QObject context;
-    std::optional<bool> added;
-    Sets::addSet("bench", "", account.email, "en", "fa", "", &context, [&](const ApiResult &r) { added = r.ok(); });
-    std::optional<ParseResult<Sets::List>> sets;
-    if (wait([&] { return added.has_value(); }) && *added)
-        Sets::getAllSets({{"email", account.email}}, &context, [&](const auto &r) { sets = r; });
-    if (!wait([&] { return sets.has_value(); }) || !sets->ok() || sets->value().data.isEmpty()) {
+    const QString setId = addTestSet(account, "bench");
+    if (setId.isEmpty()) {
         std::fprintf(stderr, "vocaby-client-bench: no set\n");
         return 1;
     }
-    const QString setId = sets->value().data.first().id;
 
     QElapsedTimer clock;
     clock.start();

@@ -1,5 +1,4 @@
 #include "api/api_interface.h"
-#include "api/sets.h"
 #include "config/app_config.h"
 #include "controllers/import_words_controller.h"
 #include "controllers/word_importer.h"
@@ -13,6 +12,7 @@
 #include "support/store_fixture.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -37,8 +37,8 @@ private slots:
     void lineRules();
     void generationReply_data();
     void generationReply();
-    void importAddsLowerCasedWordsInLineOrder();
-    void importStopsAtTheFirstFailedRequest();
+    void importAgainstTheServer_data();
+    void importAgainstTheServer();
     void refusedPairsStayInTheFieldAndAreCounted();
     void generateOnAnEmptyFieldSendsNothing();
     void generateFillsTheField_data();
@@ -46,7 +46,6 @@ private slots:
     void generationRefusalShowsTheServersMessage();
 
 private:
-    QString makeSet(const QString &title);
     QList<std::pair<QString, QString>> storedWords(const QString &setId);
     static SnackController *bar() { return SnackbarHelper::instance()->current(); }
     static bool barShown() { return bar() && bar()->isShown(); }
@@ -74,24 +73,6 @@ void ImportWordsControllerTest::init()
 {
     SnackbarHelper::closeAll();
     AppConfig::instance().override("server/base_url", m_server.baseUrl());
-}
-
-QString ImportWordsControllerTest::makeSet(const QString &title)
-{
-    std::optional<bool> added;
-    Sets::addSet(title, "", m_ana.email, "en", "fa", "", this,
-                 [&](const ApiResult &result) { added = result.ok(); });
-    if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !*added)
-        return {};
-    std::optional<ParseResult<Sets::List>> sets;
-    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &result) { sets = result; });
-    if (!QTest::qWaitFor([&] { return sets.has_value(); }, 10000) || !sets->ok())
-        return {};
-    for (const SetModel &set : sets->value().data) {
-        if (set.title == title)
-            return set.id;
-    }
-    return {};
 }
 
 // The set's words as (word, meaning), oldest first.
@@ -170,51 +151,51 @@ void ImportWordsControllerTest::generationReply()
     QCOMPARE(model.value().words, pairs);
 }
 
-void ImportWordsControllerTest::importAddsLowerCasedWordsInLineOrder()
+using Stored = QList<std::pair<QString, QString>>;
+Q_DECLARE_METATYPE(Stored)
+
+void ImportWordsControllerTest::importAgainstTheServer_data()
 {
-    const QString setId = makeSet("import");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Stored>("stored");
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("lower-cased words in order of first appearance")
+        << "Cat = X\r\nnot a line\ndog=Sag\nCat = Y\n= orphan" << Stored{{"cat", "y"}, {"dog", "sag"}} << true;
+    // The server refuses a word longer than 1,000 characters with an error status.
+    QTest::newRow("stops at the first failed request")
+        << "one = yek\n" + QString(1001, 'w') + " = long\nthree = se" << Stored{{"one", "yek"}} << false;
+}
+
+void ImportWordsControllerTest::importAgainstTheServer()
+{
+    QFETCH(QString, text);
+    QFETCH(Stored, stored);
+    QFETCH(bool, completed);
+    const QString setId = addTestSet(m_ana, QTest::currentDataTag());
     QVERIFY(!setId.isEmpty());
     ImportWordsController controller;
     controller.setSet(setId, "en", "fa");
     QSignalSpy imported(&controller, &ImportWordsController::wordsImported);
     QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
     QSignalSpy finished(&controller, &ImportWordsController::importFinished);
-    controller.setText("Cat = X\r\nnot a line\ndog=Sag\nCat = Y\n= orphan");
+    controller.setText(text);
     controller.submitWords();
     QVERIFY(controller.importing());
     QVERIFY(finished.wait(20000));
     QVERIFY(!controller.importing());
-    QCOMPARE(imported.size(), 1);
-    QCOMPARE(closing.size(), 1);
-    QCOMPARE(controller.text(), QString());
-    QVERIFY(!barShown());
-    const QList<std::pair<QString, QString>> expected = {{"cat", "y"}, {"dog", "sag"}};
-    QCOMPARE(storedWords(setId), expected);
-}
-
-void ImportWordsControllerTest::importStopsAtTheFirstFailedRequest()
-{
-    const QString setId = makeSet("stops");
-    QVERIFY(!setId.isEmpty());
-    ImportWordsController controller;
-    controller.setSet(setId, "en", "fa");
-    QSignalSpy imported(&controller, &ImportWordsController::wordsImported);
-    QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
-    QSignalSpy finished(&controller, &ImportWordsController::importFinished);
-    // The server refuses a word longer than 1,000 characters with an error status.
-    const QString text = "one = yek\n" + QString(1001, 'w') + " = long\nthree = se";
-    controller.setText(text);
-    controller.submitWords();
-    QVERIFY(finished.wait(20000));
-    QCOMPARE(imported.size(), 0);
-    QCOMPARE(closing.size(), 0);
-    QCOMPARE(controller.text(), text);
-    const QList<std::pair<QString, QString>> expected = {{"one", "yek"}};
-    QCOMPARE(storedWords(setId), expected);
-    // The failure is reported, not the summary of refused pairs.
-    QVERIFY(barShown());
-    QCOMPARE(bar()->title, QStringLiteral("Error"));
-    QVERIFY(!bar()->message.contains("not added"));
+    QCOMPARE(storedWords(setId), stored);
+    QCOMPARE(imported.size(), completed ? 1 : 0);
+    QCOMPARE(closing.size(), completed ? 1 : 0);
+    if (completed) {
+        QCOMPARE(controller.text(), QString());
+        QVERIFY(!barShown());
+    } else {
+        // The text stays; the failure is reported, not a summary of refused pairs.
+        QCOMPARE(controller.text(), text);
+        QVERIFY(barShown());
+        QCOMPARE(bar()->title, QStringLiteral("Error"));
+        QVERIFY(!bar()->message.contains("not added"));
+    }
 }
 
 void ImportWordsControllerTest::refusedPairsStayInTheFieldAndAreCounted()

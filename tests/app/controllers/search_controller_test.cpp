@@ -1,4 +1,3 @@
-#include "api/sets.h"
 #include "controllers/search_controller.h"
 #include "controllers/word_importer.h"
 #include "navigation/navigator.h"
@@ -7,6 +6,7 @@
 #include "support/store_fixture.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,21 +66,12 @@ void SearchControllerTest::initTestCase()
     QVERIFY(signInAs(m_ana));
 
     // Two sets, so that the search runs across sets.
-    for (const QString &title : {"zoo", "savanna"}) {
-        std::optional<bool> added;
-        Sets::addSet(title, "", m_ana.email, "en", "de", "", this, [&](const ApiResult &r) { added = r.ok(); });
-        QVERIFY(QTest::qWaitFor([&] { return added.has_value(); }, 10000) && *added);
-    }
-    std::optional<ParseResult<Sets::List>> sets;
-    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &result) { sets = result; });
-    QVERIFY(QTest::qWaitFor([&] { return sets.has_value(); }, 10000) && sets->ok());
-    QCOMPARE(sets->value().data.size(), 2);
-    const SetModel zoo = sets->value().data[0].title == "zoo" ? sets->value().data[0] : sets->value().data[1];
-    const SetModel savanna = sets->value().data[0].title == "zoo" ? sets->value().data[1] : sets->value().data[0];
-    m_zooId = zoo.id;
-    QVERIFY(addWords(zoo.id, "zebra", 25));
-    QVERIFY(addWords(savanna.id, "zebra-savanna", 20));
-    QVERIFY(addWords(savanna.id, "lion", 20));
+    m_zooId = addTestSet(m_ana, "zoo", "en", "de");
+    const QString savannaId = addTestSet(m_ana, "savanna", "en", "de");
+    QVERIFY(!m_zooId.isEmpty() && !savannaId.isEmpty());
+    QVERIFY(addWords(m_zooId, "zebra", 25));
+    QVERIFY(addWords(savannaId, "zebra-savanna", 20));
+    QVERIFY(addWords(savannaId, "lion", 20));
 }
 
 void SearchControllerTest::pagingFollowsTheScroll_data()

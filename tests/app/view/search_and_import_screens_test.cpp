@@ -1,5 +1,4 @@
 #include "api/api_interface.h"
-#include "api/sets.h"
 #include "controllers/word_importer.h"
 #include "helpers/app_translations.h"
 #include "helpers/snack_controller.h"
@@ -10,6 +9,7 @@
 #include "support/store_fixture.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -70,13 +70,8 @@ void SearchAndImportScreensTest::initTestCase()
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_ana = signUp(m_server, "Ana", "ana@example.org");
     QVERIFY(signInAs(m_ana));
-    std::optional<bool> added;
-    Sets::addSet("birds", "", m_ana.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r.ok(); });
-    QVERIFY(QTest::qWaitFor([&] { return added.has_value(); }, 10000) && *added);
-    std::optional<ParseResult<Sets::List>> sets;
-    Sets::getAllSets({{"email", m_ana.email}}, this, [&](const auto &r) { sets = r; });
-    QVERIFY(QTest::qWaitFor([&] { return sets.has_value(); }, 10000) && sets->ok());
-    m_setId = sets->value().data.first().id;
+    m_setId = addTestSet(m_ana, "birds");
+    QVERIFY(!m_setId.isEmpty());
     QList<WordPair> pairs;
     for (int i = 1; i <= 30; ++i)
         pairs.append({QStringLiteral("crow%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("kalagh")});
@@ -157,9 +152,10 @@ int SearchAndImportScreensTest::storedWords()
 {
     std::optional<int> count;
     ApiInteface::get("words", {{"set_id", m_setId}, {"pageSize", "999999"}}, this,
-                     [&](const nlohmann::ordered_json &r) { count = int(r.value("data", nlohmann::ordered_json::array()).size()); });
-    QTest::qWaitFor([&] { return count.has_value(); }, 10000);
-    return count.value_or(-1);
+                     [&](const nlohmann::ordered_json &reply) {
+                         count = int(reply.value("data", nlohmann::ordered_json::array()).size());
+                     });
+    return QTest::qWaitFor([&] { return count.has_value(); }, 10000) ? *count : -1;
 }
 
 void SearchAndImportScreensTest::importDialogAddsAndCloses()
