@@ -9,7 +9,7 @@
 #include <memory>
 
 EditWordsController::EditWordsController(QObject *parent)
-    : SafeController(parent)
+    : SetScreenController(parent)
 {
 }
 
@@ -22,21 +22,6 @@ void EditWordsController::onClose()
 {
     if (auto *words = ControllerRegistry::instance().find<WordsController>())
         words->fetchAllWords();
-}
-
-QString EditWordsController::setId() const
-{
-    return parameter(QStringLiteral("setId"), QString());
-}
-
-QString EditWordsController::from() const
-{
-    return parameter(QStringLiteral("from"), QStringLiteral("en"));
-}
-
-QString EditWordsController::to() const
-{
-    return parameter(QStringLiteral("to"), QStringLiteral("fa"));
 }
 
 void EditWordsController::setSaving(bool saving)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/safe_controller.h"
+#include "controllers/set_screen_controller.h"
 #include "models/word_list_model.h"
 #include "models/word_model.h"
 
@@ -15,15 +15,12 @@
 // then deletes the removed rows, one request after another; the first
 // failed request ends the save. When the editor closes, the words screen
 // reloads its list.
-class APP_EXPORT EditWordsController : public SafeController
+class APP_EXPORT EditWordsController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(WordListModel *rows READ rowList CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    Q_PROPERTY(QString setId READ setId NOTIFY routeChanged)
-    Q_PROPERTY(QString from READ from NOTIFY routeChanged)
-    Q_PROPERTY(QString to READ to NOTIFY routeChanged)
 public:
     explicit EditWordsController(QObject *parent = nullptr);
 
@@ -34,9 +31,6 @@ public:
     const QList<WordModel> &rows() const { return m_rows.records(); }
     const QList<WordModel> &removedRows() const { return m_removedRows; }
     bool saving() const { return m_saving; }
-    QString setId() const;
-    QString from() const;
-    QString to() const;
 
     // Empties the rows at once, loads the set's words in the server's order
     // and appends a blank row. done runs when the rows are there.

@@ -14,7 +14,7 @@
 #include <QPointer>
 
 WordsController::WordsController(QObject *parent)
-    : SafeController(parent)
+    : SetScreenController(parent)
     , m_sort(QStringLiteral("sort_by_words"), QStringLiteral("sort_by_revers_words"))
 {
 }
@@ -28,21 +28,6 @@ void WordsController::onInit()
 {
     m_words.clear();
     fetchAllWords();
-}
-
-QString WordsController::setId() const
-{
-    return parameter(QStringLiteral("setId"), QString());
-}
-
-QString WordsController::from() const
-{
-    return parameter(QStringLiteral("from"), QStringLiteral("en"));
-}
-
-QString WordsController::to() const
-{
-    return parameter(QStringLiteral("to"), QStringLiteral("fa"));
 }
 
 void WordsController::setLoading(bool loading)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/list_sort.h"
-#include "controllers/safe_controller.h"
+#include "controllers/set_screen_controller.h"
 #include "models/word_list_model.h"
 #include "models/word_model.h"
 
@@ -15,7 +15,7 @@
 // learning progress, and the screen's actions. Dialogs are drawn by the page:
 // the controller asks for them through its signals. Failed loads keep the
 // list as it was; failed saves are logged and leave the dialog open.
-class APP_EXPORT WordsController : public SafeController
+class APP_EXPORT WordsController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,9 +24,6 @@ class APP_EXPORT WordsController : public SafeController
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
     Q_PROPERTY(bool sortReverse READ sortReverse NOTIFY sortChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(QString setId READ setId NOTIFY routeChanged)
-    Q_PROPERTY(QString from READ from NOTIFY routeChanged)
-    Q_PROPERTY(QString to READ to NOTIFY routeChanged)
 public:
     explicit WordsController(QObject *parent = nullptr);
 
@@ -39,9 +36,6 @@ public:
     QString sortBy() const { return m_sort.key(); }
     bool sortReverse() const { return m_sort.reverse(); }
     double progress() const { return m_progress; }
-    QString setId() const;
-    QString from() const;
-    QString to() const;
 
     // Reloads the set's words (with the loading state only when the list is
     // empty), puts them in the current order and recomputes the progress.

@@ -55,6 +55,8 @@ private:
     // Opens the words route of a set (no window: only the route record) and
     // ties the controller to it.
     void attach(Controller &controller, const QString &route, const QString &setId);
+    // The bulk editor of a set with its rows loaded.
+    void openEditor(EditWordsController &editor, const QString &setId);
 
     std::unique_ptr<IsolatedEnvironment> m_env;
     MemoryPreferencesService m_prefs;
@@ -112,6 +114,14 @@ void WordsControllerTest::attach(Controller &controller, const QString &route, c
     Navigator::instance()->push(QStringLiteral("/%1?setId=%2&from=en&to=fa").arg(route, setId));
     QVERIFY(QTest::qWaitFor([&] { return Navigator::instance()->currentAddress().contains(setId); }, 5000));
     controller.attach(Navigator::instance()->top()->id);
+}
+
+void WordsControllerTest::openEditor(EditWordsController &editor, const QString &setId)
+{
+    attach(editor, "edit_words", setId);
+    bool loaded = false;
+    editor.fetchAllWords([&] { loaded = true; });
+    QVERIFY(QTest::qWaitFor([&] { return loaded; }, 10000));
 }
 
 static WordModel word(const QString &id, const QString &text, const QString &meaning = {}, const QString &image = {})
@@ -395,10 +405,7 @@ void WordsControllerTest::bulkSaveUpdatesAndAddsInRowOrderThenDeletes()
     QVERIFY(add(setId, "two", "2"));
     QVERIFY(add(setId, "three", "3"));
     EditWordsController editor;
-    attach(editor, "edit_words", setId);
-    bool loaded = false;
-    editor.fetchAllWords([&] { loaded = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+    openEditor(editor, setId);
     QCOMPARE(texts(editor.rows()), (QStringList{"one", "two", "three", ""})); // server order, blank row
     const QString twoId = editor.rows()[1].id;
 
@@ -445,10 +452,7 @@ void WordsControllerTest::bulkSaveStopsAtTheFirstFailure()
     QVERIFY(add(setId, "gone", "2"));
     QVERIFY(add(setId, "kept", "3"));
     EditWordsController editor;
-    attach(editor, "edit_words", setId);
-    bool loaded = false;
-    editor.fetchAllWords([&] { loaded = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+    openEditor(editor, setId);
 
     // Rows: first (changed), gone's row turned into a word the server does
     // not have, kept, then a new word. Removed: kept.

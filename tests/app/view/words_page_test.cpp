@@ -26,6 +26,7 @@ private slots:
     void listShowsTheServersWords();
     void emptySetShowsTheEmptyState();
     void editorShowsEveryWordAndABlankRow();
+    void closingTheEditorReloadsTheWords();
 
 private:
     QQuickItem *page() const
@@ -189,6 +190,26 @@ void WordsPageTest::editorShowsEveryWordAndABlankRow()
     QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 4, 10000);
     QTRY_COMPARE(textsOf(list, "wordRowField", "text"), (QStringList{"one", "two", "three", ""}));
     QCOMPARE(textsOf(list, "meaningRowField", "text"), (QStringList{"one-m", "two-m", "three-m", ""}));
+}
+
+void WordsPageTest::closingTheEditorReloadsTheWords()
+{
+    const QString setId = makeSet("Reload", {"one"});
+    QVERIFY(open(QStringLiteral("/words/?setId=%1&from=en&to=fa").arg(setId), "wordsPage"));
+    QQuickItem *words = page();
+    QQuickItem *list = item("wordList");
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, 10000);
+    QMetaObject::invokeMethod(page()->property("controller").value<QObject *>(), "editAll", Q_ARG(bool, false));
+    auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+    QTRY_VERIFY(page()->objectName() == "editWordsPage" && !stack->property("busy").toBool());
+
+    // A word stored meanwhile shows once the editor is left.
+    std::optional<ParseResult<bool>> added;
+    Words::addWord("en", "two-m", setId, "fa", "two", std::nullopt, this, [&](const auto &r) { added = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(added.has_value() && added->ok(), 10000);
+    Navigator::instance()->back();
+    QTRY_VERIFY(page() == words && !stack->property("busy").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
 }
 
 QTEST_MAIN(WordsPageTest)
