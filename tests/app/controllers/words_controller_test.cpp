@@ -1,5 +1,4 @@
 #include "api/flashcards.h"
-#include "api/sets.h"
 #include "api/words.h"
 #include "config/app_config.h"
 #include "controllers/edit_words_controller.h"
@@ -13,6 +12,7 @@
 #include "support/store_fixture.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -77,19 +77,7 @@ void WordsControllerTest::initTestCase()
 
 QString WordsControllerTest::makeSet(const QString &title)
 {
-    std::optional<ApiResult> added;
-    Sets::addSet(title, "", m_account.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r; });
-    if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !added->ok())
-        return QString();
-    std::optional<ParseResult<Sets::List>> sets;
-    Sets::getAllSets({{"email", m_account.email}}, this, [&](const auto &r) { sets = r; });
-    if (!QTest::qWaitFor([&] { return sets.has_value(); }, 10000) || !sets->ok())
-        return QString();
-    for (const SetModel &set : sets->value().data) {
-        if (set.title == title)
-            return set.id;
-    }
-    return QString();
+    return addTestSet(m_account, title);
 }
 
 bool WordsControllerTest::add(const QString &setId, const QString &word, const QString &meaning,

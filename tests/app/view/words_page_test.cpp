@@ -1,4 +1,3 @@
-#include "api/sets.h"
 #include "api/words.h"
 #include "app_view.h"
 #include "navigation/navigator.h"
@@ -6,6 +5,7 @@
 #include "support/isolated_environment.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
+#include "support/test_sets.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,18 +80,7 @@ void WordsPageTest::initTestCase()
 
 QString WordsPageTest::makeSet(const QString &title, const QStringList &words)
 {
-    std::optional<ApiResult> added;
-    Sets::addSet(title, "", m_account.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r; });
-    if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !added->ok())
-        return QString();
-    std::optional<ParseResult<Sets::List>> sets;
-    Sets::getAllSets({{"email", m_account.email}}, this, [&](const auto &r) { sets = r; });
-    if (!QTest::qWaitFor([&] { return sets.has_value(); }, 10000) || !sets->ok())
-        return QString();
-    QString setId;
-    for (const SetModel &set : sets->value().data)
-        if (set.title == title)
-            setId = set.id;
+    const QString setId = addTestSet(m_account, title);
     for (const QString &word : words) {
         std::optional<ParseResult<bool>> done;
         Words::addWord("en", word + "-m", setId, "fa", word, std::nullopt, this, [&](const auto &r) { done = r; });
