@@ -27,6 +27,8 @@ private slots:
     void emptySetShowsTheEmptyState();
     void editorShowsEveryWordAndABlankRow();
     void closingTheEditorReloadsTheWords();
+    void examLauncherPushesTheChosenExam_data();
+    void examLauncherPushesTheChosenExam();
 
 private:
     QQuickItem *page() const
@@ -199,6 +201,53 @@ void WordsPageTest::closingTheEditorReloadsTheWords()
     Navigator::instance()->back();
     QTRY_VERIFY(page() == words && !stack->property("busy").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
+}
+
+void WordsPageTest::examLauncherPushesTheChosenExam_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("OK at once") << QStringList{} << "&lang=both&type=mix";
+    QTest::newRow("source, yes or no") << QStringList{"examLanguage_word", "examType_true_false"}
+                                       << "&lang=word&type=true_false";
+    QTest::newRow("target, multi choices") << QStringList{"examLanguage_meaning", "examType_multiple_choice"}
+                                           << "&lang=meaning&type=multiple_choice";
+}
+
+void WordsPageTest::examLauncherPushesTheChosenExam()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, query);
+    static QString setId;
+    if (setId.isEmpty())
+        setId = makeSet("Exam set", {"a", "b", "c", "d"});
+    QVERIFY(open(QStringLiteral("/words/?setId=%1&from=en&to=fa").arg(setId), "wordsPage"));
+    QObject *controller = page()->property("controller").value<QObject *>();
+    QTRY_COMPARE_WITH_TIMEOUT(item("wordList")->property("count").toInt(), 4, 10000);
+    auto *dialog = page()->findChild<QObject *>("examDialog");
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(controller, "exam");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    // The dialog's rows and buttons, found through its visual tree.
+    auto find = [&](const QString &name) -> QQuickItem * {
+        for (const char *part : {"contentItem", "footer"}) {
+            auto *root = dialog->property(part).value<QQuickItem *>();
+            for (QQuickItem *candidate : itemsUnder(root))
+                if (candidate->objectName() == name)
+                    return candidate;
+        }
+        return nullptr;
+    };
+    auto click = [&](QQuickItem *target) {
+        QVERIFY(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    for (const QString &row : rows)
+        click(find(row));
+    click(find("examOkButton"));
+    QTRY_COMPARE(Navigator::instance()->currentAddress(),
+                 QStringLiteral("/exam/?setId=%1&from=en&to=fa").arg(setId) + query);
 }
 
 QTEST_MAIN(WordsPageTest)
