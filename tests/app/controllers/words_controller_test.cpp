@@ -1,4 +1,5 @@
 #include "api/flashcards.h"
+#include "api/sets.h"
 #include "api/words.h"
 #include "config/app_config.h"
 #include "controllers/edit_words_controller.h"
@@ -46,6 +47,7 @@ private slots:
     void bulkSaveUpdatesAndAddsInRowOrderThenDeletes();
     void bulkSaveStopsAtTheFirstFailure();
     void aiTranslatorFillsTheOtherSide();
+    void deleteSetAsksDeletesAndLeaves();
 
 private:
     QString makeSet(const QString &title);
@@ -492,6 +494,27 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
     };
     QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: error.ai.not_found"), 15000);
     QCOMPARE(got.size(), 2);
+}
+
+void WordsControllerTest::deleteSetAsksDeletesAndLeaves()
+{
+    const QString setId = makeSet("Doomed");
+    WordsController controller;
+    attach(controller, "words", setId);
+    const int depth = Navigator::instance()->depth();
+    controller.deleteSet();
+    SnackController *question = SnackbarHelper::instance()->current();
+    QVERIFY(question);
+    QCOMPARE(question->title + ": " + question->message, QStringLiteral("Delete: Are you sure?"));
+    QCOMPARE(question->buttonText, QStringLiteral("Delete"));
+    SnackbarHelper::instance()->press(question);
+    QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->depth(), depth - 1, 10000);
+    std::optional<ParseResult<Sets::List>> sets;
+    Sets::getAllSets({{"email", m_account.email}}, this, [&](const auto &r) { sets = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(sets.has_value(), 10000);
+    QVERIFY(sets->ok());
+    for (const SetModel &set : sets->value().data)
+        QVERIFY(set.id != setId);
 }
 
 QTEST_MAIN(WordsControllerTest)
