@@ -14,7 +14,7 @@
 #include <algorithm>
 
 ExamController::ExamController(QObject *parent)
-    : SafeController(parent)
+    : SetScreenController(parent)
 {
 }
 
@@ -24,24 +24,9 @@ QStringList ExamController::requiredParameters() const
             QStringLiteral("type")};
 }
 
-QString ExamController::setId() const
-{
-    return parameter(QStringLiteral("setId"), QString());
-}
-
-QString ExamController::from() const
-{
-    return parameter(QStringLiteral("from"), QStringLiteral("en"));
-}
-
-QString ExamController::to() const
-{
-    return parameter(QStringLiteral("to"), QStringLiteral("fa"));
-}
-
 void ExamController::onReady()
 {
-    SafeController::onReady();
+    SetScreenController::onReady();
     const ExamLanguageType language = ExamEnum::parseExamLanguageType(parameter(QStringLiteral("lang"), QStringLiteral("en")));
     const ExamType type = ExamEnum::parseExamType(parameter(QStringLiteral("type"), QStringLiteral("mix")));
     Exams::makeExam(AuthController::userEmail(), language, setId(), type, this,

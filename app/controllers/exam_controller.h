@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/safe_controller.h"
+#include "controllers/set_screen_controller.h"
 #include "models/api/ai_exam_model.h"
 
 #include <QList>
@@ -11,7 +11,7 @@
 // "type"): the server writes the questions, the learner answers one per page
 // and sees a second of feedback after each, then the score. The page reports
 // the shown page through currentIndex and animates when asked.
-class APP_EXPORT ExamController : public SafeController
+class APP_EXPORT ExamController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +27,6 @@ class APP_EXPORT ExamController : public SafeController
     Q_PROPERTY(double score READ score NOTIFY answersChanged)
     Q_PROPERTY(int roundedScore READ roundedScore NOTIFY answersChanged)
     Q_PROPERTY(QVariantList wrongAnswers READ wrongAnswers NOTIFY answersChanged)
-    Q_PROPERTY(QString setId READ setId NOTIFY routeChanged)
 public:
     explicit ExamController(QObject *parent = nullptr);
 
@@ -53,9 +52,6 @@ public:
     // each text trimmed with inner white space runs made one space.
     QVariantList wrongAnswers() const;
     bool isLastPage() const { return m_index >= count() - 1; }
-    QString setId() const;
-    QString from() const;
-    QString to() const;
 
     // Records the answer to the question at index, shows the feedback for a
     // second, then turns to the next page or asks for the result dialog.

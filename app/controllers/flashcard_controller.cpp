@@ -16,28 +16,13 @@ static const QString kFrontMeaning = QStringLiteral("setting_front_meaning");
 static const QString kHidden = QStringLiteral("?");
 
 FlashcardController::FlashcardController(QObject *parent)
-    : SafeController(parent)
+    : SetScreenController(parent)
 {
-}
-
-QString FlashcardController::setId() const
-{
-    return parameter(QStringLiteral("setId"), QString());
-}
-
-QString FlashcardController::from() const
-{
-    return parameter(QStringLiteral("from"), QStringLiteral("en"));
-}
-
-QString FlashcardController::to() const
-{
-    return parameter(QStringLiteral("to"), QStringLiteral("fa"));
 }
 
 void FlashcardController::onReady()
 {
-    SafeController::onReady();
+    SetScreenController::onReady();
     m_frontMeaning = storage().readBool(kFrontMeaning, false);
     emit frontMeaningChanged();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/safe_controller.h"
+#include "controllers/set_screen_controller.h"
 #include "models/word_list_model.h"
 #include "models/word_model.h"
 
@@ -12,7 +12,7 @@
 // The page turns the cards: it reports the shown page through currentPage,
 // animates when asked through scrollRequested and calls scrollEnded when an
 // animation is over. Answers are recorded on the server as they are given.
-class APP_EXPORT FlashcardController : public SafeController
+class APP_EXPORT FlashcardController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -25,9 +25,6 @@ class APP_EXPORT FlashcardController : public SafeController
     Q_PROPERTY(int passedCount READ passedCount NOTIFY marksChanged)
     Q_PROPERTY(int unpassedCount READ unpassedCount NOTIFY marksChanged)
     Q_PROPERTY(bool finishPage READ isFinishPage NOTIFY marksChanged)
-    Q_PROPERTY(QString setId READ setId NOTIFY routeChanged)
-    Q_PROPERTY(QString from READ from NOTIFY routeChanged)
-    Q_PROPERTY(QString to READ to NOTIFY routeChanged)
 public:
     explicit FlashcardController(QObject *parent = nullptr);
 
@@ -47,9 +44,6 @@ public:
     int passedCount() const;
     int unpassedCount() const;
     bool isFinishPage() const;
-    QString setId() const;
-    QString from() const;
-    QString to() const;
 
     // progress = currentPage / number of cards (0 without cards).
     Q_INVOKABLE void updateProgress();
