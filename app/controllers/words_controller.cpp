@@ -88,6 +88,9 @@ void WordsController::sortWords(QList<WordModel> &words, const QString &key, boo
 
 void WordsController::updateProgress()
 {
+    // A reply that arrives after the screen's route is gone has no set to ask about.
+    if (setId().isEmpty())
+        return;
     Flashcards::getAllWords({{QStringLiteral("set_id"), setId()}, {QStringLiteral("passed"), QStringLiteral("true")}},
                             this, [this](const ParseResult<QList<FlashcardModel>> &result) {
                                 const qsizetype passed = result.ok() ? result.value().size() : 0;

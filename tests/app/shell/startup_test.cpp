@@ -3,6 +3,7 @@
 #include "helpers/theme_helper.h"
 #include "navigation/navigator.h"
 #include "services/host_services.h"
+#include "support/foreign_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Messages that are not our own log lines: QML warnings and the like.
-static QStringList s_foreign;
-static QtMessageHandler s_previous = nullptr;
-
-static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith(QLatin1String("vocaby.")))
-        s_foreign << category + QStringLiteral(": ") + message;
-    if (s_previous)
-        s_previous(type, context, message);
-}
 
 class StartupTest : public QObject
 {
@@ -43,7 +31,7 @@ void StartupTest::firstRunOpensWelcomeScreen()
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     qputenv("VOCABY_SECRET_STORE", "file");
-    s_previous = qInstallMessageHandler(collect);
+    ForeignMessages foreign;
 
     QObject host;
     AppView view;
@@ -74,8 +62,7 @@ void StartupTest::firstRunOpensWelcomeScreen()
         Navigator::instance()->back();
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
-    qInstallMessageHandler(s_previous);
-    QVERIFY2(s_foreign.isEmpty(), qPrintable(s_foreign.join('\n')));
+    QVERIFY2(foreign.collected().isEmpty(), qPrintable(foreign.collected().join('\n')));
 }
 
 void StartupTest::storedSettingsChooseRouteAndTheme_data()

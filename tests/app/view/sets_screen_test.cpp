@@ -5,6 +5,7 @@
 #include "core/languages.h"
 #include "navigation/navigator.h"
 #include "services/host_services.h"
+#include "support/foreign_messages.h"
 #include "support/quick_items.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
@@ -16,19 +17,6 @@
 #include <QtTest>
 
 #include <optional>
-
-// Messages that are not our own log lines: QML warnings and the like.
-static QStringList s_foreign;
-static QtMessageHandler s_previous = nullptr;
-
-static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (type != QtDebugMsg && type != QtInfoMsg && !category.startsWith(QLatin1String("vocaby.")))
-        s_foreign << category + QStringLiteral(": ") + message;
-    if (s_previous)
-        s_previous(type, context, message);
-}
 
 // The sets, public sets and photo picker screens as QML, against a real server.
 class SetsScreenTest : public QObject
@@ -48,6 +36,7 @@ private:
     QObject *findObject(const QString &name);
 
     QTemporaryDir m_home;
+    std::unique_ptr<ForeignMessages> m_foreign;
     TestServer m_server;
     QObject m_host;
     std::unique_ptr<AppView> m_view;
@@ -65,7 +54,7 @@ void SetsScreenTest::initTestCase()
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     AppConfig::instance().override("services/image_search_url", m_server.rootUrl());
-    s_previous = qInstallMessageHandler(collect);
+    m_foreign = std::make_unique<ForeignMessages>();
 
     m_view = std::make_unique<AppView>();
     registerHostServices(&m_host);
@@ -89,9 +78,10 @@ void SetsScreenTest::initTestCase()
 
 void SetsScreenTest::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previous);
+    const QStringList foreign = m_foreign->collected();
+    m_foreign.reset();
     m_server.stop();
-    QVERIFY2(s_foreign.isEmpty(), qPrintable(s_foreign.join('\n')));
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
 }
 
 QQuickItem *SetsScreenTest::currentPage()

@@ -1,0 +1,144 @@
+#include "api/words.h"
+#include "app_view.h"
+#include "navigation/navigator.h"
+#include "services/host_services.h"
+#include "support/foreign_messages.h"
+#include "support/isolated_environment.h"
+#include "support/quick_items.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+#include "support/test_sets.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+// The flashcard and exam screens as QML pages against the real server: the
+// buttons drive the practice and the exam, and no page logs a QML warning.
+class StudyScreensTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void flashcardsToTheResultPage();
+    void examAnswerShowsFeedbackThenTurns();
+
+private:
+    QQuickItem *page() const
+    {
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    QQuickItem *item(const QString &name) const { return findItem(page(), name); }
+    bool open(const QString &address, const QString &pageName)
+    {
+        Navigator::instance()->replaceAll(address);
+        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+        return QTest::qWaitFor([&] {
+            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
+        }, 10000);
+    }
+    static void press(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
+
+    std::unique_ptr<IsolatedEnvironment> m_environment;
+    std::unique_ptr<ForeignMessages> m_foreign;
+    TestServer m_server;
+    TestAccount m_account;
+    QObject m_host;
+    std::unique_ptr<AppView> m_view;
+    QString m_setId;
+};
+
+void StudyScreensTest::initTestCase()
+{
+    qRegisterMetaType<QQuickWindow *>();
+    m_environment = std::make_unique<IsolatedEnvironment>();
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_foreign = std::make_unique<ForeignMessages>();
+    m_view = std::make_unique<AppView>();
+    registerHostServices(&m_host);
+    QSignalSpy started(m_view.get(), &AppView::started);
+    m_view->run();
+    QTRY_COMPARE(started.size(), 1);
+    m_view->window()->resize(900, 800);
+    m_view->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
+
+    m_account = signUp(m_server, "Ines", "ines@example.org");
+    QVERIFY(signInAs(m_account));
+    m_setId = addTestSet(m_account, "Weather");
+    QVERIFY(!m_setId.isEmpty());
+    const QStringList pairs = {"rain", "baran", "snow", "barf", "sun", "aftab", "wind", "bad", "cloud", "abr"};
+    for (int i = 0; i < pairs.size(); i += 2) {
+        std::optional<ParseResult<bool>> stored;
+        Words::addWord("en", pairs[i + 1], m_setId, "fa", pairs[i], std::nullopt, this,
+                       [&](const ParseResult<bool> &r) { stored = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok() && stored->value(), 10000);
+    }
+}
+
+void StudyScreensTest::cleanupTestCase()
+{
+    const QStringList foreign = m_foreign->collected();
+    m_foreign.reset();
+    m_server.stop();
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+}
+
+void StudyScreensTest::flashcardsToTheResultPage()
+{
+    QVERIFY(open("/flashcard/?setId=" + m_setId + "&from=en&to=fa", "flashcardPage"));
+    QTRY_COMPARE_WITH_TIMEOUT(item("positionCounter")->property("text").toString(), QStringLiteral("1 / 5"), 10000);
+    // "Show" reveals the meaning on the bottom card.
+    QQuickItem *meaning = nullptr;
+    QTRY_VERIFY((meaning = item("meaningText")) != nullptr);
+    QCOMPARE(meaning->property("text").toString(), QStringLiteral("?"));
+    press(item("showButton"));
+    QTRY_VERIFY(meaning->property("text").toString() != QStringLiteral("?"));
+
+    // Three "I know", two "I dont know": each turns the page.
+    for (int i = 0; i < 5; ++i) {
+        press(item(i < 3 ? "knowButton" : "dontKnowButton"));
+        const QString next = i < 4 ? QString("%1 / 5").arg(i + 2) : QStringLiteral("5 / 5");
+        QTRY_COMPARE_WITH_TIMEOUT(item("positionCounter")->property("text").toString(), next, 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(item("resultPage") && item("resultPage")->isVisible(), 5000);
+    QCOMPARE(item("passedCounter")->property("text").toString(), QStringLiteral("3"));
+    QCOMPARE(item("unpassedCounter")->property("text").toString(), QStringLiteral("2"));
+    QCOMPARE(item("passedCount")->property("text").toString(), QStringLiteral("Passed Count: 3"));
+    QVERIFY(item("repeatUnpassedChip")->isVisible());
+
+    // "Repeat Unpassed": a run of the two cards.
+    press(item("repeatUnpassedChip"));
+    QTRY_COMPARE_WITH_TIMEOUT(item("positionCounter")->property("text").toString(), QStringLiteral("1 / 2"), 5000);
+
+    // Back to the words screen of the set.
+    press(item("backButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(page()->objectName(), QStringLiteral("wordsPage"), 10000);
+}
+
+void StudyScreensTest::examAnswerShowsFeedbackThenTurns()
+{
+    QVERIFY(open("/exam/?setId=" + m_setId + "&from=en&to=fa&lang=word&type=true_false", "examPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("examPosition") && item("examPosition")->isVisible(), 10000);
+    QCOMPARE(item("examPosition")->property("text").toString(), QStringLiteral("1 / 5"));
+    QQuickItem *first = item("question_0");
+    QVERIFY(first);
+    QVERIFY(!findItem(first, "questionText")->property("text").toString().isEmpty());
+    auto *feedback = m_view->window()->findChild<QObject *>("examFeedback");
+    QVERIFY(feedback);
+    press(findItem(first, "yesButton"));
+    QTRY_VERIFY(feedback->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback->property("visible").toBool(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(item("examPosition")->property("text").toString(), QStringLiteral("2 / 5"), 3000);
+}
+
+QTEST_MAIN(StudyScreensTest)
+#include "study_screens_test.moc"
