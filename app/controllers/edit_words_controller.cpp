@@ -117,8 +117,3 @@ void EditWordsController::submitWords(std::function<void(bool)> done)
     };
     (*run)(0);
 }
-
-void EditWordsController::back()
-{
-    Navigator::instance()->replace(QStringLiteral("/words?setId=%1&from=%2&to=%3").arg(setId(), from(), to()));
-}

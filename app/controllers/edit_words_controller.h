@@ -47,8 +47,6 @@ public:
     // the save stopped there.
     void submitWords(std::function<void(bool)> done);
     Q_INVOKABLE void submitWords() { submitWords({}); }
-    // Back to the words screen of the set, in the editor's place.
-    Q_INVOKABLE void back();
 
 signals:
     void savingChanged();

@@ -118,12 +118,6 @@ void ExamController::nextQuestion(int index, const QString &userAnswer)
     });
 }
 
-void ExamController::backToWords()
-{
-    Navigator::instance()->replace(
-        QStringLiteral("/words?setId=%1&from=%2&to=%3").arg(setId(), from(), to()));
-}
-
 void ExamController::finish()
 {
     Navigator::instance()->back();

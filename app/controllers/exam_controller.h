@@ -58,7 +58,6 @@ public:
     Q_INVOKABLE void nextQuestion(int index, const QString &userAnswer);
     // progress = currentIndex / (questions - 1); 0 without questions, 1 with one.
     Q_INVOKABLE void updateProgress();
-    Q_INVOKABLE void backToWords();
     // The result dialog has closed: back to the screen that opened the exam.
     Q_INVOKABLE void finish();
 

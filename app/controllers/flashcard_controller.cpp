@@ -192,12 +192,6 @@ void FlashcardController::changeLayoutMeaning()
     emit frontMeaningChanged();
 }
 
-void FlashcardController::backToWords()
-{
-    Navigator::instance()->replace(
-        QStringLiteral("/words?setId=%1&from=%2&to=%3").arg(setId(), from(), to()));
-}
-
 void FlashcardController::saveEditedWord(const WordModel &word)
 {
     Words::editWord(from(), word.id, word.image, word.meaning, word.setId, to(), word.word, this,

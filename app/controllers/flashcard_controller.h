@@ -61,8 +61,6 @@ public:
     Q_INVOKABLE void changeLayoutMeaning();
     // The page's animation is over.
     Q_INVOKABLE void scrollEnded();
-    // The route's words screen, in place of this one.
-    Q_INVOKABLE void backToWords();
     // The edit dialog's "Save": stores the card's word and shows it.
     Q_INVOKABLE void saveEditedWord(const WordModel &word);
 

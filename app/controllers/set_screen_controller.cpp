@@ -1,5 +1,7 @@
 #include "controllers/set_screen_controller.h"
 
+#include "navigation/navigator.h"
+
 SetScreenController::SetScreenController(QObject *parent)
     : SafeController(parent)
 {
@@ -18,4 +20,9 @@ QString SetScreenController::from() const
 QString SetScreenController::to() const
 {
     return parameter(QStringLiteral("to"), QStringLiteral("fa"));
+}
+
+void SetScreenController::backToWords()
+{
+    Navigator::instance()->replace(QStringLiteral("/words?setId=%1&from=%2&to=%3").arg(setId(), from(), to()));
 }

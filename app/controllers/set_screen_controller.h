@@ -21,4 +21,7 @@ public:
     QString setId() const;
     QString from() const;
     QString to() const;
+
+    // The words screen of this set in place of this screen.
+    Q_INVOKABLE void backToWords();
 };

@@ -24,7 +24,7 @@ AppPage {
     header: AppToolBar {
         title: qsTr("Edit Words")
         showBack: true
-        backAction: () => editWordsController.back()
+        backAction: () => editWordsController.backToWords()
     }
 
     ListView {
