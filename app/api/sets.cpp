@@ -79,6 +79,22 @@ void Sets::deleteSet(const QString &id, QObject *context, std::function<void()> 
     });
 }
 
+void Sets::aiContent(const QString &email, const QString &ln, const QString &setId, QObject *context,
+                     std::function<void(const ParseResult<AiResponceModel> &)> done)
+{
+    Json body = Json::object();
+    body["email"] = email.toStdString();
+    body["from_word"] = false;
+    body["ln"] = ln.toStdString();
+    ApiInteface::post(body, QStringLiteral("ai/content/") + setId, context, [done = std::move(done)](const ApiResult &result) {
+        if (!result.ok()) {
+            done(ParseResult<AiResponceModel>::failure(result.error()));
+            return;
+        }
+        done(AiResponceModel::fromJson(result.value()));
+    });
+}
+
 void Sets::copySet(const QString &id, const QString &email, QObject *context, Done done)
 {
     Json body = Json::object();

@@ -2,6 +2,7 @@
 
 #include "api/api_result.h"
 #include "app_global.h"
+#include "models/ai_responce_model.h"
 #include "models/paging_model.h"
 #include "models/parse_result.h"
 #include "models/set_model.h"
@@ -43,6 +44,12 @@ public:
     static void deleteSet(const QString &id, QObject *context, std::function<void()> done);
     // POST "sets/copy/<id>" with the e-mail of the receiving user.
     static void copySet(const QString &id, const QString &email, QObject *context, Done done);
+
+    // POST "ai/content/<setId>" with {"email", "from_word": false, "ln"}: a
+    // study text about the set. Fails when the request fails or the reply
+    // has no boolean "success".
+    static void aiContent(const QString &email, const QString &ln, const QString &setId, QObject *context,
+                          std::function<void(const ParseResult<AiResponceModel> &)> done);
 
     // The list of a reply's "data" (shared with the folder endpoints).
     static ParseResult<QList<SetModel>> parseSets(const nlohmann::ordered_json &list);

@@ -34,10 +34,7 @@ void ExamController::onReady()
                         m_loading = false;
                         emit loadingChanged();
                         if (!result.ok()) {
-                            SnackOptions options;
-                            options.buttonText = ::tr(QStringLiteral("Close"));
-                            options.onPress = [] { SnackbarHelper::closeAll(); };
-                            SnackbarHelper::showSnack(::tr(result.error()), ::tr(QStringLiteral("Error")), options);
+                            SnackbarHelper::showError(::tr(result.error()));
                             return;
                         }
                         m_questions = result.value().questions;

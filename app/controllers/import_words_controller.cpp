@@ -9,14 +9,6 @@
 
 namespace {
 
-void errorBar(const QString &message)
-{
-    SnackOptions options;
-    options.buttonText = ::tr(QStringLiteral("Close"));
-    options.onPress = [] { SnackbarHelper::closeAll(); };
-    SnackbarHelper::showSnack(message, ::tr(QStringLiteral("Error")), options);
-}
-
 void notAddedBar(int count)
 {
     SnackOptions options;
@@ -80,7 +72,7 @@ void ImportWordsController::submitWords()
                              setImporting(false);
                              if (!result.completed) {
                                  Log::e(QStringLiteral("the import stopped: ") + result.error);
-                                 errorBar(::tr(result.error));
+                                 SnackbarHelper::showError(::tr(result.error));
                                  emit importFinished();
                                  return;
                              }
@@ -96,7 +88,7 @@ void ImportWordsController::submitWords()
 void ImportWordsController::generateWords()
 {
     if (m_text.isEmpty()) {
-        errorBar(::tr(QStringLiteral("Please write something")));
+        SnackbarHelper::showError(::tr(QStringLiteral("Please write something")));
         return;
     }
     if (m_generating)
@@ -109,9 +101,9 @@ void ImportWordsController::generateWords()
                                  setGenerating(false);
                                  if (!reply.ok()) {
                                      Log::e(QStringLiteral("no words were generated: ") + reply.error());
-                                     errorBar(::tr(reply.error()));
+                                     SnackbarHelper::showError(::tr(reply.error()));
                                  } else if (!reply.value().success) {
-                                     errorBar(::tr(reply.value().message));
+                                     SnackbarHelper::showError(::tr(reply.value().message));
                                  } else {
                                      QStringList lines;
                                      for (const WordPair &pair : reply.value().words)

@@ -3,6 +3,8 @@
 #include "api/flashcards.h"
 #include "api/sets.h"
 #include "api/words.h"
+#include "controllers/auth_controller.h"
+#include "core/languages.h"
 #include "helpers/app_translations.h"
 #include "helpers/flash_cards_pdf.h"
 #include "helpers/log.h"
@@ -10,6 +12,9 @@
 #include "helpers/words_export.h"
 #include "models/word_pair.h"
 #include "navigation/navigator.h"
+#include "platform/channels.h"
+#include "platform/service_registry.h"
+#include "platform/share_service.h"
 
 #include <QPointer>
 
@@ -186,6 +191,33 @@ void WordsController::printFlashCards()
 
 void WordsController::aiContent()
 {
+    if (m_aiLoading)
+        return;
+    m_aiLoading = true;
+    emit aiLoadingChanged();
+    const QString language = LanguageCore::findFromCode(from(), QStringLiteral("en")).name;
+    Sets::aiContent(AuthController::userEmail(), language, setId(), this,
+                    [this](const ParseResult<AiResponceModel> &result) {
+                        m_aiLoading = false;
+                        emit aiLoadingChanged();
+                        if (!result.ok()) {
+                            Log::e(QStringLiteral("no AI content: ") + result.error());
+                            SnackbarHelper::showError(::tr(result.error()));
+                            return;
+                        }
+                        const AiResponceModel &reply = result.value();
+                        if (!reply.success || !reply.data) {
+                            SnackbarHelper::showError(::tr(reply.message.isEmpty() ? QStringLiteral("error.unknown") : reply.message));
+                            return;
+                        }
+                        emit aiContentReady(reply.data->answer, reply.data->rtl);
+                    });
+}
+
+void WordsController::shareText(const QString &text)
+{
+    if (auto *share = ServiceRegistry::instance().get<ShareService>(Channels::share))
+        share->shareText(text, ::tr(QStringLiteral("AI Content")));
 }
 
 QString WordsController::routeOf(const QString &route) const
@@ -216,11 +248,7 @@ void WordsController::editAll(bool replace)
 void WordsController::exam()
 {
     if (m_words.count() < 4) {
-        SnackOptions options;
-        options.buttonText = ::tr(QStringLiteral("Close"));
-        options.onPress = [] { SnackbarHelper::closeAll(); };
-        SnackbarHelper::showSnack(::tr(QStringLiteral("You need at least 4 words to create an exam")),
-                                  ::tr(QStringLiteral("Error")), options);
+        SnackbarHelper::showError(::tr(QStringLiteral("You need at least 4 words to create an exam")));
         return;
     }
     emit examDialogRequested();

@@ -24,6 +24,7 @@ class APP_EXPORT WordsController : public SetScreenController
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
     Q_PROPERTY(bool sortReverse READ sortReverse NOTIFY sortChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(bool aiLoading READ aiLoading NOTIFY aiLoadingChanged)
 public:
     explicit WordsController(QObject *parent = nullptr);
 
@@ -36,6 +37,7 @@ public:
     QString sortBy() const { return m_sort.key(); }
     bool sortReverse() const { return m_sort.reverse(); }
     double progress() const { return m_progress; }
+    bool aiLoading() const { return m_aiLoading; }
 
     // Reloads the set's words (with the loading state only when the list is
     // empty), puts them in the current order and recomputes the progress.
@@ -81,7 +83,11 @@ public:
     Q_INVOKABLE void exam();
     // lang: "word", "meaning" or "both"; type: the exam type's wire name.
     Q_INVOKABLE void startExam(const QString &lang, const QString &type);
+    // Asks the server for a study text about the set (waiting layer while it
+    // runs); aiContentReady opens the dialog, a refusal shows the error bar.
     Q_INVOKABLE void aiContent();
+    // Hands the AI content on through the platform's share facility.
+    Q_INVOKABLE void shareText(const QString &text);
     Q_INVOKABLE void backToSets();
     // "/<route>/?setId=..&from=..&to=.." for a route of this set.
     QString routeOf(const QString &route) const;
@@ -94,6 +100,8 @@ signals:
     void editWordRequested(const WordModel &word);
     void wordSaved();
     void examDialogRequested();
+    void aiLoadingChanged();
+    void aiContentReady(const QString &answer, bool rtl);
 
 private:
     void setLoading(bool loading);
@@ -104,5 +112,6 @@ private:
     WordListModel m_words;
     bool m_isLoading = false;
     double m_progress = 0.0;
+    bool m_aiLoading = false;
     SortChoice m_sort;
 };

@@ -58,11 +58,7 @@ void AiTranslateHelper::translate(const QString &text, const QString &fromName, 
                           done(reply.value().meaning);
                           return;
                       }
-                      SnackOptions options;
-                      options.buttonText = ::tr(QStringLiteral("Close"));
-                      options.onPress = [] { SnackbarHelper::closeAll(); };
-                      SnackbarHelper::showSnack(reply.ok() ? reply.value().message : reply.error(),
-                                                ::tr(QStringLiteral("Error")), options);
+                      SnackbarHelper::showError(reply.ok() ? reply.value().message : reply.error());
                   });
 }
 

@@ -40,6 +40,14 @@ SnackController *SnackbarHelper::display(SnackController *snack)
     return snack;
 }
 
+SnackController *SnackbarHelper::showError(const QString &message)
+{
+    SnackOptions options;
+    options.buttonText = ::tr(QStringLiteral("Close"));
+    options.onPress = [] { closeAll(); };
+    return showSnack(message, ::tr(QStringLiteral("Error")), options);
+}
+
 SnackController *SnackbarHelper::showSnack(const QString &message, const QString &title,
                                            const SnackOptions &options)
 {

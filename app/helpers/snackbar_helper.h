@@ -43,6 +43,9 @@ public:
 
     static SnackController *showSnack(const QString &message, const QString &title,
                                       const SnackOptions &options = {});
+    // The "Error" bar: the message as given, a "Close" button that closes
+    // every bar.
+    static SnackController *showError(const QString &message);
     static void closeAll();
     static void closeLast();
 

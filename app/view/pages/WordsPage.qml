@@ -22,6 +22,7 @@ AppPage {
         onEditWordRequested: word => wordDialog.openFor(word, false)
         onWordSaved: wordDialog.close()
         onExamDialogRequested: examDialog.open()
+        onAiContentReady: (answer, rtl) => aiContentDialog.showContent(answer, rtl)
     }
     PhotosController {
         id: photoSearch
@@ -303,6 +304,14 @@ AppPage {
     ImportWordsDialog {
         id: importDialog
         controller: wordsController
+    }
+    AiContentDialog {
+        id: aiContentDialog
+        controller: wordsController
+    }
+    WaitingLayer {
+        objectName: "aiContentWaiting"
+        running: wordsController.aiLoading
     }
 
     WordDialog {
