@@ -28,6 +28,10 @@ AppDialog {
         implicitHeight: Math.min(text.implicitHeight, 480)
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        // The text runs in its own direction, whatever the interface's; the
+        // scroll bar stays beside it on the right.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         TextEdit {
             id: text
             objectName: "aiContentText"
@@ -39,8 +43,6 @@ AppDialog {
             font.pixelSize: 16
             color: Material.foreground
             selectionColor: Material.accent
-            // The text runs in its own direction, whatever the interface's.
-            LayoutMirroring.enabled: false
             horizontalAlignment: dialog.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
             textFormat: TextEdit.PlainText
         }
