@@ -264,6 +264,9 @@ AppPage {
                         Layout.preferredHeight: 1
                         source: visible ? cardColumn.card.image : ""
                         fillMode: Image.PreserveAspectCrop
+                        // Drawn at the size shown, so that pictures stay sharp.
+                        sourceSize.width: width
+                        sourceSize.height: height
                         asynchronous: true
                     }
                     Label {
