@@ -6,7 +6,6 @@
 #include "controllers/words_controller.h"
 #include "helpers/log.h"
 #include "helpers/store_helper.h"
-#include "navigation/navigator.h"
 
 #include <QRandomGenerator>
 

@@ -15,10 +15,7 @@ AppPage {
 
     ExamController {
         id: exam
-        onScrollRequested: index => {
-            turn.to = pages.originX + index * pages.width
-            turn.start()
-        }
+        onScrollRequested: index => pages.turnTo(index, false)
         onResultRequested: resultDialog.open()
     }
 
@@ -71,35 +68,14 @@ AppPage {
         visible: running
     }
 
-    ListView {
+    PagedView {
         id: pages
         objectName: "questionPages"
         visible: !exam.loading
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(600, page.width)
-        clip: true
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        boundsBehavior: Flickable.StopAtBounds
-        // Pages run left to right in every language; their contents follow
-        // the reading direction.
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: false
         model: exam.questions
-        readonly property int shownPage: width > 0 ? Math.floor((contentX - originX) / width + 0.001) : 0
         onShownPageChanged: exam.currentIndex = shownPage
         onMovementEnded: exam.updateProgress()
-
-        NumberAnimation {
-            id: turn
-            target: pages
-            property: "contentX"
-            duration: 500
-            easing.type: Easing.InOutQuad
-            onFinished: exam.updateProgress()
-        }
+        onTurned: exam.updateProgress()
 
         delegate: Pane {
             id: questionPage

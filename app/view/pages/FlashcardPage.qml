@@ -18,7 +18,7 @@ AppPage {
 
     FlashcardController {
         id: flashcards
-        onScrollRequested: (target, bounce) => cards.scrollTo(target, bounce)
+        onScrollRequested: (target, bounce) => cards.turnTo(target, bounce)
         onWordSaved: {
             page.revision++
             wordDialog.close()
@@ -146,42 +146,13 @@ AppPage {
     }
 
     // The cards, then the result page; 500 ms turns, a bounce after "I dont know".
-    ListView {
+    PagedView {
         id: cards
         objectName: "cardPages"
-
-        function scrollTo(target, bounce) {
-            turn.stop()
-            turn.easing.type = bounce ? Easing.OutBounce : Easing.InOutQuad
-            turn.to = originX + Math.max(0, Math.min(target, count - 1)) * width
-            turn.start()
-        }
-
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(600, page.width)
-        clip: true
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        boundsBehavior: Flickable.StopAtBounds
-        // The pages run left to right in every language; their contents
-        // follow the reading direction.
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: false
         model: page.total + 1
-        // The page shown, counted whole (a page half turned is still the old one).
-        readonly property int shownPage: width > 0 ? Math.floor((contentX - originX) / width + 0.001) : 0
         onShownPageChanged: flashcards.currentPage = shownPage
         onMovementEnded: flashcards.updateProgress()
-
-        NumberAnimation {
-            id: turn
-            target: cards
-            property: "contentX"
-            duration: 500
-            onFinished: flashcards.scrollEnded()
-        }
+        onTurned: flashcards.scrollEnded()
 
         delegate: Loader {
             required property int index

@@ -1,7 +1,10 @@
 #include "quick_items.h"
 
+#include "navigation/navigator.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
@@ -20,4 +23,25 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
 QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
     return window ? findItem(window->contentItem(), name) : nullptr;
+}
+
+static QQuickItem *pageStack(QQuickWindow *window)
+{
+    return window ? window->findChild<QQuickItem *>(QStringLiteral("pageStack")) : nullptr;
+}
+
+QQuickItem *currentPage(QQuickWindow *window)
+{
+    QQuickItem *stack = pageStack(window);
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+bool openPage(QQuickWindow *window, const QString &address, const QString &pageName, int timeoutMs)
+{
+    Navigator::instance()->replaceAll(address);
+    QQuickItem *stack = pageStack(window);
+    return stack && QTest::qWaitFor([&] {
+        QQuickItem *page = currentPage(window);
+        return page && page->objectName() == pageName && !stack->property("busy").toBool();
+    }, timeoutMs);
 }

@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "services/host_services.h"
 #include "support/isolated_environment.h"
+#include "support/quick_items.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 
@@ -26,24 +27,16 @@ private slots:
     void loginSignsInAndOpensSets();
 
 private:
-    QQuickItem *page() const
-    {
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *page() const { return currentPage(m_view->window()); }
     QQuickItem *item(const char *name) const
     {
         QQuickItem *current = page();
         return current ? current->findChild<QQuickItem *>(name) : nullptr;
     }
+    // Settled: the page is on top and the stack's transition is over.
     bool open(const QString &address, const QString &pageName)
     {
-        Navigator::instance()->replaceAll(address);
-        // Settled: the page is on top and the stack's transition is over.
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return QTest::qWaitFor([&] {
-            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
-        }, 5000);
+        return openPage(m_view->window(), address, pageName, 5000);
     }
     void click(QQuickItem *target)
     {

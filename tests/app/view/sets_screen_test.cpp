@@ -86,8 +86,7 @@ void SetsScreenTest::cleanupTestCase()
 
 QQuickItem *SetsScreenTest::currentPage()
 {
-    auto *stack = m_window->findChild<QQuickItem *>("pageStack");
-    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    return ::currentPage(m_window);
 }
 
 QQuickItem *SetsScreenTest::find(const QString &name)

@@ -30,19 +30,12 @@ private slots:
     void examAnswerShowsFeedbackThenTurns();
 
 private:
-    QQuickItem *page() const
-    {
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *page() const { return currentPage(m_view->window()); }
     QQuickItem *item(const QString &name) const { return findItem(page(), name); }
+    // Settled: the page is on top and the stack's transition is over.
     bool open(const QString &address, const QString &pageName)
     {
-        Navigator::instance()->replaceAll(address);
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return QTest::qWaitFor([&] {
-            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
-        }, 10000);
+        return openPage(m_view->window(), address, pageName);
     }
     static void press(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
 

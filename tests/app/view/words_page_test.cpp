@@ -3,6 +3,7 @@
 #include "navigation/navigator.h"
 #include "services/host_services.h"
 #include "support/isolated_environment.h"
+#include "support/quick_items.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 #include "support/test_sets.h"
@@ -31,25 +32,16 @@ private slots:
     void examLauncherPushesTheChosenExam();
 
 private:
-    QQuickItem *page() const
-    {
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *page() const { return currentPage(m_view->window()); }
     QQuickItem *item(const char *name) const
     {
         QQuickItem *current = page();
         return current ? current->findChild<QQuickItem *>(name) : nullptr;
     }
-    // Opens the address and waits until its page is on top and the stack's
-    // transition is over.
+    // Settled: the page is on top and the stack's transition is over.
     bool open(const QString &address, const QString &pageName)
     {
-        Navigator::instance()->replaceAll(address);
-        auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
-        return QTest::qWaitFor([&] {
-            return page() && page()->objectName() == pageName && !stack->property("busy").toBool();
-        }, 10000);
+        return openPage(m_view->window(), address, pageName);
     }
     QString makeSet(const QString &title, const QStringList &words);
     QStringList shownWords(QQuickItem *list) const;
