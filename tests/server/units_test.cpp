@@ -79,8 +79,21 @@ TEST(OptionsTest, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
     Options bad;
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--listen", "host"}, {"--listen", "h:99999"}, {"--threads", "0"}, {"--public-url", "ftp://x"}, {"--db"},
-             {"--firebase-project", "p"}})
+             {"--firebase-project", "p"}, {"--ai-url", "https://ai.example/v1"}, {"--ai-model", "m"},
+             {"--ai-url", "ftp://ai.example", "--ai-model", "m"}, {"--ai-timeout", "0"}, {"--ai-key", "sk-1"},
+             {"--ai-url", "https://me:sk-1@ai.example/v1", "--ai-model", "m"}})
         EXPECT_TRUE(Options::parse(args, {{"HOME", "/h"}}, bad).has_value()) << args[0];
+}
+
+TEST(OptionsTest, ChatServiceKeyComesOnlyFromTheEnvironment) {
+    Options o;
+    ASSERT_FALSE(Options::parse({"--ai-url", "http://127.0.0.1:1/v1", "--ai-model", "small", "--ai-timeout", "5"},
+                                {{"HOME", "/h"}, {"VOCABY_AI_KEY", "sk-secret"}}, o));
+    EXPECT_EQ(o.aiUrl, "http://127.0.0.1:1/v1");
+    EXPECT_EQ(o.aiModel, "small");
+    EXPECT_EQ(o.aiKey, "sk-secret");
+    EXPECT_EQ(o.aiTimeoutSeconds, 5);
+    EXPECT_EQ(Options::help().find("--ai-key"), std::string::npos);
 }
 
 TEST(MailMessageTest, HeadersCannotBeInjectedAndDotsAreStuffed) {

@@ -12,6 +12,7 @@
 #include "services/FlashcardService.h"
 #include "services/FolderService.h"
 #include "services/IdentityTokenVerifier.h"
+#include "services/LanguageModel.h"
 #include "services/PushService.h"
 #include "services/SessionService.h"
 #include "services/SetService.h"
@@ -59,9 +60,14 @@ int ServerApp::start() {
     words_ = std::make_unique<WordService>(*db_);
     flashcards_ = std::make_unique<FlashcardService>(*db_);
     statistics_ = std::make_unique<StatisticsService>(*db_);
-    exams_ = std::make_unique<ExamService>(*db_);
-    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_,
-                                                       *flashcards_, *statistics_, *exams_, options_.publicUrl});
+    if (!options_.aiUrl.empty()) {
+        languageModel_ = std::make_unique<LanguageModel>(LanguageModel::Settings{
+            options_.aiUrl, options_.aiModel, options_.aiKey, options_.aiTimeoutSeconds});
+        Log::info("vocaby.ai", "language model: " + languageModel_->describe() + ", the offline engine when it fails");
+    }
+    exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
+    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_, *flashcards_,
+                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl});
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
     PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};

@@ -17,6 +17,7 @@ class WordService;
 class FlashcardService;
 class StatisticsService;
 class ExamService;
+class LanguageModel;
 struct ApiContext;
 class PushService;
 class PushHub;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<WordService> words_;
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
+    std::unique_ptr<LanguageModel> languageModel_;
     std::unique_ptr<ExamService> exams_;
     std::unique_ptr<ApiContext> context_;
     std::unique_ptr<PushService> push_;

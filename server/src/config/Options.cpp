@@ -90,6 +90,27 @@ const std::vector<Spec> &specs() {
              o.pushTokenRenewalSeconds = std::stoll(v) * 24 * 3600;
              return std::nullopt;
          }},
+        {"--ai-url", "VOCABY_AI_URL",
+         "base address of an OpenAI-compatible chat service for the ai/* answers, e.g. https://host/v1 "
+         "(default none: the offline engine; the key is read from VOCABY_AI_KEY only)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return "--ai-url must be an http(s) address";
+             std::string authority = v.substr(v.find("://") + 3);
+             if (authority.substr(0, authority.find('/')).find('@') != std::string::npos)
+                 return "--ai-url must not hold a user or password; give the key in VOCABY_AI_KEY";
+             o.aiUrl = v;
+             return std::nullopt;
+         }},
+        {"--ai-model", "VOCABY_AI_MODEL", "model name sent to the chat service",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.aiModel = v; return std::nullopt; }},
+        {"--ai-timeout", "VOCABY_AI_TIMEOUT", "seconds to wait for the chat service before the offline engine answers "
+                                              "(default 30)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
+                 return "--ai-timeout needs a number from 1 to 999";
+             o.aiTimeoutSeconds = std::stoi(v);
+             return std::nullopt;
+         }},
         {"--threads", "VOCABY_THREADS", "request threads (default 32)",
          [](Options &o, const std::string &v) -> std::optional<std::string> {
              if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
@@ -164,6 +185,8 @@ std::optional<std::string> Options::parse(const std::vector<std::string> &args,
     if (out.pushPort < 0) out.pushPort = out.listenPort == 0 || out.listenPort == 65535 ? 0 : out.listenPort + 1;
     if (out.clientTokenFile.empty()) out.clientTokenFile = out.dataDir + "/client-token";
     if (out.mailOutbox.empty()) out.mailOutbox = out.dataDir + "/outbox";
+    if (auto key = env.find("VOCABY_AI_KEY"); key != env.end()) out.aiKey = key->second;
+    if (out.aiUrl.empty() != out.aiModel.empty()) return "--ai-url and --ai-model go together";
     if (out.firebaseProject.empty() != out.firebaseJwks.empty())
         return "--firebase-project and --firebase-jwks go together";
     return std::nullopt;
@@ -178,6 +201,7 @@ std::string Options::help() {
         text += left + std::string(left.size() < 28 ? 28 - left.size() : 1, ' ') + s.help + "\n" +
                 std::string(28, ' ') + "[" + s.env + "]\n";
     }
+    text += "  VOCABY_AI_KEY             key of the chat service (environment only)\n";
     text += "  --help                    show this text\n  --version                 show the version\n";
     return text;
 }

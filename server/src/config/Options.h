@@ -27,6 +27,13 @@ struct Options {
     std::string pushHost;
     int pushPort = -1;
     std::int64_t pushTokenRenewalSeconds = 30LL * 24 * 3600;
+    // Optional OpenAI-compatible chat backend for the ai/* endpoints: its base
+    // address ("https://host/v1"), model and answer time limit. The key comes only
+    // from VOCABY_AI_KEY and is never printed.
+    std::string aiUrl;
+    std::string aiModel;
+    std::string aiKey;
+    int aiTimeoutSeconds = 30;
     std::size_t threads = 32;
     bool accessLog = true;
 

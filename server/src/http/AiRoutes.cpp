@@ -20,13 +20,13 @@ void AiRoutes::install(Router &router) {
     ApiContext &api = router.context();
     // One engine for the server's life; its data is opened at the first request that needs it.
     struct Engine {
-        explicit Engine(WordService &words)
-            : lexicon(Lexicon::Paths::fromEnvironment()), assist(lexicon, words), dictionary(lexicon) {}
+        Engine(WordService &words, const LanguageModel *model)
+            : lexicon(Lexicon::Paths::fromEnvironment()), assist(lexicon, words, model), dictionary(lexicon) {}
         Lexicon lexicon;
         AssistService assist;
         DictionaryService dictionary;
     };
-    auto engine = std::make_shared<Engine>(api.words);
+    auto engine = std::make_shared<Engine>(api.words, api.languageModel);
     auto assist = std::shared_ptr<AssistService>(engine, &engine->assist);
     auto dictionary = std::shared_ptr<DictionaryService>(engine, &engine->dictionary);
     DictionaryRoutes(dictionary).install(router);

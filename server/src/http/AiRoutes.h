@@ -3,8 +3,9 @@
 
 namespace vocaby {
 
-// ai/dic, ai/export_words and ai/content/<setId> from the offline assistance
-// engine, and the English dictionary that shares its data. Other ai/* paths
+// ai/dic, ai/export_words and ai/content/<setId> from the assistance engine (the
+// language model when one is configured, else offline data), and the English
+// dictionary that shares its data. Other ai/* paths
 // answer 503 "error.ai.unavailable"; groups with their own ai/* routes install
 // before this one.
 class AiRoutes : public RouteGroup {

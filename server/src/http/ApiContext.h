@@ -7,12 +7,14 @@ class AccountService;
 class ExamService;
 class FlashcardService;
 class FolderService;
+class LanguageModel;
 class SessionService;
 class SetService;
 class StatisticsService;
 class WordService;
 
-// What the route groups reach: the services, and the public address of the server.
+// What the route groups reach: the services, the optional language model, and the
+// public address of the server.
 struct ApiContext {
     SessionService &sessions;
     AccountService &accounts;
@@ -22,6 +24,7 @@ struct ApiContext {
     FlashcardService &flashcards;
     StatisticsService &statistics;
     ExamService &exams;
+    const LanguageModel *languageModel; // none: the offline engine answers alone
     std::string publicUrl;
 };
 

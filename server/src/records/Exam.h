@@ -24,6 +24,8 @@ struct ExamQuestion {
     std::string answer;
     std::vector<std::string> options;
     ExamKind type = ExamKind::MultipleChoice;
+    // The set's texts the question names, kept by any rephrasing; not stored or sent.
+    std::vector<std::string> quoted;
 
     Json toJson() const;
     static ExamQuestion fromJson(const Json &j);

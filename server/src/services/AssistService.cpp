@@ -16,6 +16,7 @@ constexpr std::size_t maxListWords = 100;
 constexpr std::size_t topicPairs = 20;
 
 Json refusal(const std::string &messageKey) { return {{"success", false}, {"message", messageKey}}; }
+Json success(Json data) { return {{"success", true}, {"message", "success"}, {"data", std::move(data)}}; }
 
 std::string joined(const std::vector<std::string> &parts, const std::string &glue, std::size_t max) {
     std::string out;
@@ -109,6 +110,11 @@ bool isFunctionWord(const std::string &word) {
 
 } // namespace
 
+AssistService::AssistService(Lexicon &lexicon, WordService &words, const LanguageModel *model)
+    : lexicon_(lexicon), words_(words) {
+    if (model && model->configured()) model_ = std::make_unique<ModelAssist>(*model);
+}
+
 struct AssistService::Memory {
     std::vector<Word> words;
 };
@@ -139,6 +145,17 @@ Json AssistService::dictionary(const Caller &caller, const std::string &word, co
     if (!from || !to) return refusal("error.ai.language");
     std::string asked = Text::trim(word);
     if (asked.empty() || asked.size() > maxWordLength) return refusal("error.ai.not_found");
+    if (model_)
+        if (auto data = model_->dictionary(asked, *from, *to)) {
+            if ((*data)["spelling"] == "")
+                if (std::string ipa = Speech::ipa(Text::fold(asked), from->code); !ipa.empty())
+                    (*data)["spelling"] = "/" + ipa + "/";
+            if ((*data)["type"] == "") (*data)["type"] = "unknown";
+            Json reply = {{"word", asked}};
+            reply.update(*data);
+            reply.update(Json{{"from", from->name}, {"to", to->name}, {"rtl", to->rtl}});
+            return success(std::move(reply));
+        }
 
     Memory memory{words_.list(caller, std::nullopt, PageRequest{1, PageRequest::maxPageSize}).words};
     Translation details;
@@ -182,7 +199,7 @@ Json AssistService::dictionary(const Caller &caller, const std::string &word, co
                  {"from", from->name},
                  {"to", to->name},
                  {"rtl", to->rtl}};
-    return {{"success", true}, {"message", "success"}, {"data", std::move(data)}};
+    return success(std::move(data));
 }
 
 Json AssistService::exportWords(const Caller &caller, const std::string &text, const std::string &fromName,
@@ -191,6 +208,9 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
     auto to = Languages::find(toName);
     if (!from || !to) return refusal("error.ai.language");
     if (Text::trim(text).empty() || text.size() > maxTextLength) return refusal("error.ai.no_words");
+    if (model_)
+        if (auto words = model_->exportWords(text, *from, *to))
+            return success(Json{{"words", std::move(*words)}, {"from", from->name}, {"to", to->name}});
     Memory memory{words_.list(caller, std::nullopt, PageRequest{1, PageRequest::maxPageSize}).words};
     const Language &english = Languages::english();
 
@@ -244,14 +264,17 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
     }
     if (pairs.empty())
         return refusal(lexicon_.canTranslate(*from, *to) ? "error.ai.no_words" : "error.ai.language_pair");
-    Json data = {{"words", std::move(pairs)}, {"from", from->name}, {"to", to->name}};
-    return {{"success", true}, {"message", "success"}, {"data", std::move(data)}};
+    return success(Json{{"words", std::move(pairs)}, {"from", from->name}, {"to", to->name}});
 }
 
 Json AssistService::content(const Caller &caller, const std::string &setId, const std::string &language) {
     auto from = Languages::find(language);
     std::vector<Word> words = words_.list(caller, setId, PageRequest{1, 200}).words;
     if (words.empty()) return refusal("error.ai.no_words");
+    bool rtl = from ? from->rtl : false;
+    if (model_)
+        if (auto text = model_->content(words, from ? from->name : language))
+            return success(Json{{"answer", *text}, {"rtl", rtl}}.dump());
     const WordNet *wn = from && from->isEnglish() ? lexicon_.wordnet() : nullptr;
     std::string answer;
     for (const Word &w : words) {
@@ -263,8 +286,7 @@ Json AssistService::content(const Caller &caller, const std::string &setId, cons
         answer += "\n(" + WordNet::partName(sense->second.pos) + ") " + sense->second.definition + ".";
         if (!sense->second.examples.empty()) answer += "\n\"" + sense->second.examples.front() + "\"";
     }
-    Json content = {{"answer", answer}, {"rtl", from ? from->rtl : false}};
-    return {{"success", true}, {"message", "success"}, {"data", content.dump()}};
+    return success(Json{{"answer", answer}, {"rtl", rtl}}.dump());
 }
 
 } // namespace vocaby

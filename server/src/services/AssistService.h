@@ -1,8 +1,10 @@
 #pragma once
 #include "lexicon/Lexicon.h"
 #include "services/Caller.h"
+#include "services/ModelAssist.h"
 #include "util/Json.h"
 
+#include <memory>
 #include <string>
 
 namespace vocaby {
@@ -11,10 +13,12 @@ class WordService;
 
 // The offline assistance engine behind ai/*: translation from the FreeDict
 // dictionaries and the learner's own words, explanations from WordNet, IPA from
-// espeak-ng. Replies are the endpoints' envelopes ({"success", "message", "data"}).
+// espeak-ng. With a configured language model, it is asked first and its checked
+// answers are used; the offline engine answers when it fails. Replies are the
+// endpoints' envelopes ({"success", "message", "data"}).
 class AssistService {
 public:
-    AssistService(Lexicon &lexicon, WordService &words) : lexicon_(lexicon), words_(words) {}
+    AssistService(Lexicon &lexicon, WordService &words, const LanguageModel *model = nullptr);
     // ai/dic: a word of one language explained in another (languages by English name).
     Json dictionary(const Caller &caller, const std::string &word, const std::string &from, const std::string &to);
     // ai/export_words: word pairs for a topic or a list of words.
@@ -30,6 +34,7 @@ private:
 
     Lexicon &lexicon_;
     WordService &words_;
+    std::unique_ptr<ModelAssist> model_;
 };
 
 } // namespace vocaby

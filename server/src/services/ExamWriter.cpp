@@ -79,6 +79,7 @@ bool ExamWriter::multipleChoice(const Entry &e, ExamSide asked, ExamQuestion &ou
     bool aboutWord = asked == ExamSide::Word;
     out.type = ExamKind::MultipleChoice;
     out.question = fill(aboutWord ? phrases_.askWord : phrases_.askMeaning, aboutWord ? e.word : e.meaning);
+    out.quoted = {aboutWord ? e.word : e.meaning};
     out.answer = aboutWord ? e.meaning : e.word;
     out.options = {out.answer, wrong[0], wrong[1], wrong[2]};
     std::shuffle(out.options.begin(), out.options.end(), rng_);
@@ -97,6 +98,7 @@ ExamQuestion ExamWriter::yesOrNo(const Entry &e, ExamSide asked) {
     ExamQuestion q;
     q.type = ExamKind::TrueFalse;
     q.question = fill(aboutWord ? phrases_.pairWord : phrases_.pairMeaning, aboutWord ? e.word : e.meaning, partner);
+    q.quoted = {aboutWord ? e.word : e.meaning, partner};
     q.answer = right ? "Yes" : "No";
     q.options = {"Yes", "No"};
     return q;
