@@ -171,6 +171,11 @@ TEST_F(AssistTest, TopicsExpandIntoTranslatedWords) {
         EXPECT_EQ(r.data()["from"], "English");
         EXPECT_EQ(r.data()["to"], "German");
     }
+    // A place's things come from its compounds ("kitchen stove", "kitchen utensil").
+    auto kitchen = exportWords("kitchen", "English", "German");
+    ASSERT_TRUE(kitchen.success());
+    for (const char *thing : {"pot", "stove", "oven"})
+        EXPECT_TRUE(contains(texts(kitchen.data()["words"], "word"), thing)) << thing << " " << kitchen.data();
     auto fruit = exportWords("fruit", "English", "French");
     ASSERT_TRUE(fruit.success());
     EXPECT_TRUE(contains(texts(fruit.data()["words"], "word"), "apple")) << fruit.data();

@@ -63,7 +63,8 @@ bool Lexicon::canTranslate(const Language &from, const Language &to) {
     return !from.isEnglish() && !to.isEnglish() && dictionary(from.freedict, en) && dictionary(en, to.freedict);
 }
 
-std::optional<Translation> Lexicon::direct(const std::string &word, const Language &from, const Language &to) {
+std::optional<Translation> Lexicon::direct(const std::string &word, const Language &from, const Language &to,
+                                           const std::string &partOfSpeech) {
     const FreeDict *dict = dictionary(from.freedict, to.freedict);
     if (!dict) return std::nullopt;
     std::string asked = Text::trim(word);
@@ -93,6 +94,7 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
         std::string text;
         bool confirmed = false;
         bool specialized = false;
+        bool asked = false; // of an entry with the asked grammar
         int commonness = 0; // of an English translation, from WordNet
         const FreeDictEntry *entry = nullptr;
     };
@@ -101,12 +103,13 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     Translation result;
     std::size_t checked = 0;
     for (const FreeDictEntry &entry : entries) {
-        if (result.partOfSpeech.empty()) result.partOfSpeech = entry.partOfSpeech;
+        if (result.partOfSpeech.empty() || entry.partOfSpeech == partOfSpeech) result.partOfSpeech = entry.partOfSpeech;
         for (std::size_t i = 0; i < entry.translations.size(); ++i) {
             const std::string &text = entry.translations[i];
             if (std::any_of(candidates.begin(), candidates.end(), [&](const Candidate &c) { return c.text == text; }))
                 continue;
-            Candidate c{text, false, entry.specialized[i], 0, &entry};
+            Candidate c{text, false, entry.specialized[i], !partOfSpeech.empty() && entry.partOfSpeech == partOfSpeech,
+                        0, &entry};
             if (reverse && ++checked <= 100)
                 for (const FreeDictEntry &r : reverse->lookup(text, 8))
                     for (const std::string &t : r.translations)
@@ -120,6 +123,7 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     // commoner English word ("dog" before "mine car"); then the sense the
     // dictionary illustrates with more examples ("Zitrone" before "Schrottlaube").
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.asked != b.asked) return a.asked;
         bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;
         if (aBest != bBest) return aBest;
         if (a.commonness != b.commonness) return a.commonness > b.commonness;
@@ -142,16 +146,17 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     return result;
 }
 
-std::optional<Translation> Lexicon::translate(const std::string &word, const Language &from, const Language &to) {
+std::optional<Translation> Lexicon::translate(const std::string &word, const Language &from, const Language &to,
+                                              const std::string &partOfSpeech) {
     if (Text::trim(word).empty()) return std::nullopt;
-    if (auto found = direct(word, from, to)) return found;
+    if (auto found = direct(word, from, to, partOfSpeech)) return found;
     const Language &english = Languages::english();
     if (from.isEnglish() || to.isEnglish()) return std::nullopt;
-    auto viaEnglish = direct(word, from, english);
+    auto viaEnglish = direct(word, from, english, partOfSpeech);
     if (!viaEnglish) return std::nullopt;
     Translation result;
     for (std::size_t i = 0; i < viaEnglish->meanings.size() && i < 2; ++i)
-        if (auto second = direct(viaEnglish->meanings[i], english, to)) {
+        if (auto second = direct(viaEnglish->meanings[i], english, to, partOfSpeech)) {
             if (result.partOfSpeech.empty()) result.partOfSpeech = second->partOfSpeech;
             for (const std::string &m : second->meanings) addUnique(result.meanings, m);
         }

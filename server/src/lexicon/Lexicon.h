@@ -39,11 +39,14 @@ public:
     // Whether a word can be carried from one language to the other at all.
     bool canTranslate(const Language &from, const Language &to);
     // Translations of a word or phrase, directly or through English; none when
-    // no dictionary knows it.
-    std::optional<Translation> translate(const std::string &word, const Language &from, const Language &to);
+    // no dictionary knows it. With `partOfSpeech` ("n", "v", ...), translations of
+    // entries of that grammar come first ("refuse" as a noun: "Abfall").
+    std::optional<Translation> translate(const std::string &word, const Language &from, const Language &to,
+                                         const std::string &partOfSpeech = "");
 
 private:
-    std::optional<Translation> direct(const std::string &word, const Language &from, const Language &to);
+    std::optional<Translation> direct(const std::string &word, const Language &from, const Language &to,
+                                      const std::string &partOfSpeech);
 
     Paths paths_;
     std::once_flag wordnetOnce_;

@@ -46,25 +46,41 @@ std::vector<std::string> Topics::expand(const WordNet &wordnet, const std::strin
         }
     };
 
-    // The two commonest senses of the topic: their kinds at any depth, their parts one step.
+    // Kinds at any depth (to `maxDepth`) of the given synsets, and their parts one
+    // step; the roots' own words too with `withRoots`.
+    std::set<std::uint32_t> seen;
+    auto walk = [&](std::vector<Synset> roots, int maxDepth, bool withRoots) {
+        std::deque<std::pair<Synset, int>> queue;
+        for (Synset &root : roots)
+            if (seen.insert(root.offset).second) queue.emplace_back(std::move(root), 0);
+        while (!queue.empty() && seen.size() < 20000) {
+            auto [s, depth] = std::move(queue.front());
+            queue.pop_front();
+            if (depth > 0 || withRoots) consider(s, depth, true);
+            if (depth >= maxDepth) continue;
+            for (const Synset::Pointer &p : s.pointers) {
+                if (p.pos != 'n' || !(kindOf(p.symbol) || (depth == 0 && partOf(p.symbol)))) continue;
+                if (!seen.insert(p.offset).second) continue;
+                if (auto next = wordnet.synset('n', p.offset)) queue.emplace_back(std::move(*next), depth + 1);
+            }
+        }
+    };
+    // The two commonest senses of the topic.
     std::vector<Synset> roots = wordnet.senses(lemma, 'n');
     if (roots.size() > 2) roots.resize(2);
-    std::deque<std::pair<Synset, int>> queue;
-    std::set<std::uint32_t> seen;
-    for (Synset &root : roots) {
-        seen.insert(root.offset);
-        queue.emplace_back(std::move(root), 0);
-    }
-    while (!queue.empty() && seen.size() < 20000) {
-        auto [s, depth] = std::move(queue.front());
-        queue.pop_front();
-        if (depth > 0) consider(s, depth, true);
-        if (depth >= 12) continue;
-        for (const Synset::Pointer &p : s.pointers) {
-            if (p.pos != 'n' || !(kindOf(p.symbol) || (depth == 0 && partOf(p.symbol)))) continue;
-            if (!seen.insert(p.offset).second) continue;
-            if (auto next = wordnet.synset('n', p.offset)) queue.emplace_back(std::move(*next), depth + 1);
+    walk(std::move(roots), 12, false);
+    // A place or activity has few kinds of its own ("kitchen"); the kinds of its
+    // compounds and the compounds themselves are its things ("kitchen appliance"
+    // → oven, toaster, ...; "kitchen stove" → stove).
+    std::size_t related = 0;
+    for (const auto &entry : found) related += entry.second.relatedRank <= 2 ? 1 : 0;
+    if (related < limit / 4) {
+        std::vector<Synset> compounds;
+        for (const std::string &compound : wordnet.compounds(lemma, 'n')) {
+            std::vector<Synset> senses = wordnet.senses(compound, 'n');
+            if (!senses.empty()) compounds.push_back(std::move(senses.front()));
         }
+        walk(std::move(compounds), 2, true);
     }
     // Things whose definition names the topic ("sink: ... in a kitchen").
     for (const Synset &s : wordnet.mentions(lemma, 'n', 400)) consider(s, 4, false);

@@ -192,6 +192,15 @@ std::vector<Synset> WordNet::senses(const std::string &lemma, char pos) const {
     return out;
 }
 
+std::vector<std::string> WordNet::compounds(const std::string &lemma, char pos) const {
+    std::vector<std::string> out;
+    std::string prefix = lemma + "_";
+    for (const auto &[key, item] : part(pos).index)
+        if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::vector<Synset> WordNet::mentions(const std::string &word, char pos, std::size_t limit) const {
     std::vector<Synset> out;
     const std::string &data = part(pos).data;

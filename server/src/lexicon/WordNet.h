@@ -39,6 +39,8 @@ public:
     // The senses of a lemma (index form: lower case, "_" for spaces), most frequent first.
     std::vector<Synset> senses(const std::string &lemma, char pos) const;
     std::optional<Synset> synset(char pos, std::uint32_t offset) const;
+    // Lemmas that begin with `lemma` as their first word ("kitchen" → "kitchen_sink", ...), sorted.
+    std::vector<std::string> compounds(const std::string &lemma, char pos) const;
     // Synsets whose definition names `word` as a whole word (at most `limit`).
     std::vector<Synset> mentions(const std::string &word, char pos, std::size_t limit) const;
     // The rank of a synset among a lemma's senses (1 = the commonest), 0 when not one of them.

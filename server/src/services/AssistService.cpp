@@ -120,7 +120,8 @@ struct AssistService::Memory {
 };
 
 std::vector<std::string> AssistService::meanings(const Memory &memory, const std::string &word, const Language &from,
-                                                 const Language &to, Translation *details) {
+                                                 const Language &to, Translation *details,
+                                                 const std::string &partOfSpeech) {
     std::vector<std::string> out;
     std::string folded = Text::fold(Text::trim(word));
     for (const Word &w : memory.words) {
@@ -131,7 +132,7 @@ std::vector<std::string> AssistService::meanings(const Memory &memory, const std
         addUnique(out, Text::trim(word));
         return out;
     }
-    if (auto translation = lexicon_.translate(word, from, to)) {
+    if (auto translation = lexicon_.translate(word, from, to, partOfSpeech)) {
         for (const std::string &m : translation->meanings) addUnique(out, m);
         if (details) *details = std::move(*translation);
     }
@@ -222,8 +223,8 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
         seen.push_back(key);
         pairs.push_back({{"word", word}, {"meaning", meaning}});
     };
-    auto firstMeaning = [&](const std::string &word, const Language &a, const Language &b) {
-        std::vector<std::string> m = meanings(memory, word, a, b, nullptr);
+    auto firstMeaning = [&](const std::string &word, const Language &a, const Language &b, const char *pos = "") {
+        std::vector<std::string> m = meanings(memory, word, a, b, nullptr, pos);
         return m.empty() ? std::string() : m.front();
     };
 
@@ -252,8 +253,9 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
     if (!topicWords.empty()) {
         for (const std::string &englishWord : topicWords) {
             if (pairs.size() >= topicPairs) break;
-            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from);
-            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to);
+            // Topic words are things: their noun translations come first.
+            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from, "n");
+            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to, "n");
             addPair(word, meaning);
         }
     }

@@ -29,8 +29,9 @@ public:
 private:
     struct Memory;
     // The best meanings of a word: the learner's own first, then the dictionaries'.
+    // `partOfSpeech` prefers the dictionaries' entries of that grammar ("n" for topic words).
     std::vector<std::string> meanings(const Memory &memory, const std::string &word, const Language &from,
-                                      const Language &to, Translation *details);
+                                      const Language &to, Translation *details, const std::string &partOfSpeech = "");
 
     Lexicon &lexicon_;
     WordService &words_;
