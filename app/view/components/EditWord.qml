@@ -156,7 +156,7 @@ Pane {
             icon.source: "qrc:/assets/icons/tokens.svg"
             icon.width: 20
             icon.height: 20
-            icon.color: AppTheme.accent
+            icon.color: Material.accent
             ToolTip.visible: hovered
             ToolTip.text: qsTr("AI Translator")
             onClicked: field.translate()

@@ -65,7 +65,7 @@ AppDialog {
                         source: "qrc:/assets/icons/check.svg"
                         sourceSize.width: 20
                         sourceSize.height: 20
-                        color: AppTheme.accent
+                        color: Material.accent
                     }
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vocaby
 
@@ -48,7 +49,7 @@ AppDialog {
         Label {
             text: qsTr("Words")
             font.pixelSize: 12
-            color: wordsField.activeFocus ? AppTheme.accent : palette.placeholderText
+            color: wordsField.activeFocus ? Material.accent : palette.placeholderText
         }
         ScrollView {
             id: scroller

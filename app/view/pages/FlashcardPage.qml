@@ -49,6 +49,11 @@ AppPage {
     component AnswerButton: ToolButton {
         property color tint: Material.foreground
         property int iconSize: 35
+        // Every icon sits centred in a slot of the largest size, so the three
+        // labels stay on one line whatever the icons' sizes.
+        readonly property real slack: (45 - iconSize) / 2
+        topPadding: padding + slack
+        spacing: 6 + slack
         Layout.fillWidth: true
         Layout.fillHeight: true
         display: AbstractButton.TextUnderIcon

@@ -162,7 +162,7 @@ AppPage {
                 anchors.topMargin: 4
                 labels: ["Word", "Meaning", "Image", "Date"]
                 display: AbstractButton.IconOnly
-                icon.color: AppTheme.accent
+                icon.color: Material.accent
                 icon.width: 20
                 icon.height: 20
                 sortBy: wordsController.sortBy
