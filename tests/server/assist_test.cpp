@@ -1,6 +1,6 @@
 // The offline assistance engine and the English dictionary against the WordNet,
 // FreeDict and espeak-ng data that scripts/bootstrap installs.
-#include "support/Content.h"
+#include "support/AssistSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +20,10 @@ bool contains(const std::vector<std::string> &list, const std::string &value) {
 
 } // namespace
 
-class AssistTest : public ::testing::Test {
+class AssistTest : public AssistSuite {
 protected:
-    // One server for the suite: the data is loaded once, as in production.
-    static void SetUpTestSuite() {
-        server = new TestServer(Backend::Sqlite);
-        server->start();
-        api = new ApiClient(server->host(), server->port());
-        alice = new TestUser(signUp(*server, *api, "Alice", "alice@example.com"));
-    }
-    static void TearDownTestSuite() {
-        delete alice;
-        delete api;
-        delete server;
-    }
-    static ApiResponse dic(const std::string &word, const std::string &from, const std::string &to) {
-        return api->post("ai/dic", alice->token,
-                         {{"word", word}, {"email", alice->email}, {"from", from}, {"to", to}, {"prompt", ""}});
-    }
-    static ApiResponse exportWords(const std::string &text, const std::string &from, const std::string &to) {
-        return api->post("ai/export_words", alice->token,
-                         {{"text", text}, {"user_id", alice->id}, {"from", from}, {"to", to}, {"prompt", ""}});
-    }
-    static inline TestServer *server = nullptr;
-    static inline ApiClient *api = nullptr;
-    static inline TestUser *alice = nullptr;
+    static void SetUpTestSuite() { startSuite(); }
+    static void TearDownTestSuite() { stopSuite(); }
 };
 
 TEST_F(AssistTest, DictionaryEntriesAreGroupedByPartOfSpeech) {

@@ -1,7 +1,7 @@
 // The ai/* endpoints with a language model configured: checked answers are used,
 // anything else leaves the answer to the offline engine; the key stays secret.
+#include "support/AssistSuite.h"
 #include "support/ChatDouble.h"
-#include "support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +22,17 @@ ChatDouble::Answer when(const std::string &member, ChatDouble::Reply reply) {
 
 } // namespace
 
-class LanguageModelTest : public ::testing::Test {
+class LanguageModelTest : public AssistSuite {
 protected:
     static void SetUpTestSuite() {
         chat = new ChatDouble();
         ::setenv("VOCABY_AI_KEY", kKey, 1);
-        server = new TestServer(Backend::Sqlite,
-                                {"--ai-url", chat->url(), "--ai-model", "test-model", "--ai-timeout", "2"});
-        server->start();
+        startSuite({"--ai-url", chat->url(), "--ai-model", "test-model", "--ai-timeout", "2"});
         ::unsetenv("VOCABY_AI_KEY");
-        api = new ApiClient(server->host(), server->port());
-        alice = new TestUser(signUp(*server, *api, "Alice", "alice@example.com"));
     }
     static void TearDownTestSuite() {
-        delete alice;
-        delete api;
-        delete server;
+        stopSuite();
         delete chat;
-    }
-    static ApiResponse dic(const std::string &word, const std::string &from, const std::string &to) {
-        return api->post("ai/dic", alice->token,
-                         {{"word", word}, {"email", alice->email}, {"from", from}, {"to", to}, {"prompt", ""}});
-    }
-    static ApiResponse exportWords(const std::string &text, const std::string &from, const std::string &to) {
-        return api->post("ai/export_words", alice->token,
-                         {{"text", text}, {"user_id", alice->id}, {"from", from}, {"to", to}, {"prompt", ""}});
     }
     static std::string setWith(const std::vector<std::pair<std::string, std::string>> &words) {
         std::string set = id(createSet(*api, *alice, "Study"));
@@ -60,9 +46,6 @@ protected:
         return Json::parse(r.body.at("data").get<std::string>());
     }
     static inline ChatDouble *chat = nullptr;
-    static inline TestServer *server = nullptr;
-    static inline ApiClient *api = nullptr;
-    static inline TestUser *alice = nullptr;
 };
 
 TEST_F(LanguageModelTest, DictionaryAnswersComeFromTheModelWithTheServersOwnFields) {

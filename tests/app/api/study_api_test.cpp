@@ -2,11 +2,8 @@
 #include "api/api_interface.h"
 #include "api/flashcards.h"
 #include "api/statistics_api.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QTest>
 
@@ -21,7 +18,7 @@ class StudyApiTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void flashcardResultsAreRecordedReadAndReset();
     void examsAreWrittenFromTheSetsWords_data();
@@ -38,9 +35,7 @@ private:
     template<typename T, typename Call>
     std::optional<T> wait(Call call);
 
-    std::unique_ptr<IsolatedEnvironment> m_environment;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_account;
     QString m_setId;
     QStringList m_wordIds; // of the set above
@@ -48,13 +43,9 @@ private:
 
 void StudyApiTest::initTestCase()
 {
-    m_environment = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_account = signUp(m_server, QStringLiteral("Sam"), QStringLiteral("sam@example.com"));
-    QVERIFY(!m_account.userId.isEmpty());
-    QVERIFY(signInAs(m_account));
+    const QString failed = m_session.start(QStringLiteral("Sam"), QStringLiteral("sam@example.com"));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_account = m_session.account();
     m_setId = makeSet(QStringLiteral("Animals"), {{"cat", "gorbe"}, {"dog", "sag"}, {"bird", "parande"},
                                                   {"fish", "mahi"}, {"horse", "asb"}},
                       &m_wordIds);
@@ -209,7 +200,7 @@ void StudyApiTest::anExamOfTooFewWordsFailsWithTheServersMessage()
 void StudyApiTest::statisticsCountTheAnswers()
 {
     // a learner of their own, so every count is known
-    const TestAccount learner = signUp(m_server, QStringLiteral("Kim"), QStringLiteral("kim@example.com"));
+    const TestAccount learner = signUp(m_session.server(), QStringLiteral("Kim"), QStringLiteral("kim@example.com"));
     QVERIFY(signInAs(learner));
     m_account = learner;
     QStringList wordIds;

@@ -5,17 +5,13 @@
 #include "helpers/snackbar_helper.h"
 #include "models/ai_responce_model.h"
 #include "navigation/navigator.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 #include "support/test_sets.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -27,7 +23,7 @@ class AiContentTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void replyReading_data();
     void replyReading();
@@ -37,22 +33,17 @@ private slots:
 private:
     void attach(WordsController &controller, const QString &setId);
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_account;
 };
 
 void AiContentTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
+    const QString failed = m_session.start("Omar", "omar@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     AppTranslations::instance().init(QStringList{"en_US"});
     AppTranslations::instance().setLanguage("en");
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_account = signUp(m_server, "Omar", "omar@example.org");
-    QVERIFY(signInAs(m_account));
+    m_account = m_session.account();
 }
 
 void AiContentTest::replyReading_data()

@@ -8,11 +8,8 @@
 #include "platform/channels.h"
 #include "platform/service_registry.h"
 #include "services/text_to_speech.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,7 +21,7 @@ class DictionaryControllersTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
     void init() { SnackbarHelper::closeAll(); }
 
     void dictionaryLookups_data();
@@ -37,23 +34,16 @@ private slots:
 private:
     static SnackController *bar() { return SnackbarHelper::instance()->current(); }
 
-    std::unique_ptr<IsolatedEnvironment> m_environment;
-    MemoryPreferencesService m_preferences;
-    TestServer m_server;
+    LearnerSession m_session;
     TextToSpeech m_speech;
 };
 
 void DictionaryControllersTest::initTestCase()
 {
-    m_environment = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_preferences));
+    const QString failed = m_session.start(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     AppTranslations::instance().init(QStringList{"en_US"});
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    AppConfig::instance().override(QStringLiteral("services/dictionary_url"), m_server.rootUrl());
-    const TestAccount ada = signUp(m_server, QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));
-    QVERIFY(!ada.userId.isEmpty());
-    QVERIFY(signInAs(ada));
+    AppConfig::instance().override(QStringLiteral("services/dictionary_url"), m_session.server().rootUrl());
     ServiceRegistry::instance().registerService(Channels::textToSpeech, &m_speech);
 }
 

@@ -3,16 +3,12 @@
 #include "controllers/exam_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 // Exams written by a real server, answered through the exam screen's
@@ -22,7 +18,7 @@ class ExamControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void answeringEveryQuestion_data();
     void answeringEveryQuestion();
@@ -32,21 +28,16 @@ private:
     QString makeSet(const QString &title, int words);
     void open(ExamController &controller, const QString &setId, const QString &type);
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_account;
     QString m_setId;
 };
 
 void ExamControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_account = signUp(m_server, "Noor", "noor@example.org");
-    QVERIFY(signInAs(m_account));
+    const QString failed = m_session.start("Noor", "noor@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_account = m_session.account();
     m_setId = makeSet("Kitchen", 6);
     QVERIFY(!m_setId.isEmpty());
 }

@@ -3,11 +3,8 @@
 #include "api/words.h"
 #include "controllers/flashcard_controller.h"
 #include "navigation/navigator.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,7 +19,7 @@ class FlashcardControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void answersAreRecordedForTheShownCard();
     void repeatUnpassedKeepsOrderAndSendsNothing();
@@ -36,9 +33,7 @@ private:
     // the end of the animation.
     static void turnAsAsked(FlashcardController &controller, const QSignalSpy &scrolls);
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_account;
     QString m_setId;
     std::unique_ptr<FlashcardController> m_controller;
@@ -46,12 +41,9 @@ private:
 
 void FlashcardControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_account = signUp(m_server, "Kim", "kim@example.org");
-    QVERIFY(signInAs(m_account));
+    const QString failed = m_session.start("Kim", "kim@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_account = m_session.account();
 
     std::optional<ApiResult> added;
     Sets::addSet("Colours", "", m_account.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r; });
@@ -192,7 +184,7 @@ void FlashcardControllerTest::showAndFrontSide()
     QVERIFY(!c.frontMeaning());
     c.changeLayoutMeaning();
     QVERIFY(c.frontMeaning());
-    QTRY_COMPARE(m_prefs.values().value("setting_front_meaning"), QVariant(true));
+    QTRY_COMPARE(m_session.preferences().values().value("setting_front_meaning"), QVariant(true));
     c.setShowMeaning();
     QCOMPARE(c.answerText(), c.words().at(c.currentPage()).word);
 }

@@ -7,17 +7,13 @@
 #include "helpers/snackbar_helper.h"
 #include "models/ai_export_model.h"
 #include "support/canned_http_responder.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 #include "support/test_sets.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -30,7 +26,7 @@ class ImportWordsControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
     void init();
 
     void lineRules_data();
@@ -50,29 +46,23 @@ private:
     static SnackController *bar() { return SnackbarHelper::instance()->current(); }
     static bool barShown() { return bar() && bar()->isShown(); }
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_ana;
 };
 
 void ImportWordsControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
+    const QString failed = m_session.start("Ana", "ana@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     AppTranslations::instance().init(QStringList{"en_US"});
     AppTranslations::instance().setLanguage("en");
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_ana = signUp(m_server, "Ana", "ana@example.org");
-    QVERIFY(!m_ana.userId.isEmpty());
-    QVERIFY(signInAs(m_ana));
+    m_ana = m_session.account();
 }
 
 void ImportWordsControllerTest::init()
 {
     SnackbarHelper::closeAll();
-    AppConfig::instance().override("server/base_url", m_server.baseUrl());
+    AppConfig::instance().override("server/base_url", m_session.server().baseUrl());
 }
 
 // The set's words as (word, meaning), oldest first.

@@ -2,11 +2,8 @@
 #include "controllers/public_sets_controller.h"
 #include "controllers/sets_controller.h"
 #include "helpers/snackbar_helper.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QtTest>
 
@@ -20,7 +17,7 @@ class PublicSetsControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void filters_data();
     void filters();
@@ -29,9 +26,7 @@ private slots:
     void failedCopyShowsNoSuccess();
 
 private:
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_ana;
     TestAccount m_ben;
     std::unique_ptr<PublicSetsController> m_controller;
@@ -39,13 +34,11 @@ private:
 
 void PublicSetsControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_ana = signUp(m_server, "Ana", "ana@example.org");
-    m_ben = signUp(m_server, "Ben", "ben@example.org");
-    QVERIFY(!m_ana.userId.isEmpty() && !m_ben.userId.isEmpty());
+    const QString failed = m_session.start("Ana", "ana@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_ana = m_session.account();
+    m_ben = signUp(m_session.server(), "Ben", "ben@example.org");
+    QVERIFY(!m_ben.userId.isEmpty());
 
     // Ben publishes three sets and keeps one private.
     QVERIFY(signInAs(m_ben));
@@ -111,9 +104,9 @@ void PublicSetsControllerTest::filters()
 
 void PublicSetsControllerTest::sortIsSeparateFromTheSetsScreen()
 {
-    QTRY_COMPARE(m_prefs.values().value("sort_by_sets_public"), QVariant("title"));
+    QTRY_COMPARE(m_session.preferences().values().value("sort_by_sets_public"), QVariant("title"));
     // The sets screen's own choice is left as it was stored by its first load.
-    QCOMPARE(m_prefs.values().value("sort_by_sets"), QVariant("date"));
+    QCOMPARE(m_session.preferences().values().value("sort_by_sets"), QVariant("date"));
     // A reload shows every public set again, whatever the filters.
     m_controller->setFilters("fr", "fa");
     m_controller->filter();

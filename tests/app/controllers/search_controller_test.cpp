@@ -1,17 +1,13 @@
 #include "controllers/search_controller.h"
 #include "controllers/word_importer.h"
 #include "navigation/navigator.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 #include "support/test_sets.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 // The word search against a real server: 45 words match "zebra" (three
@@ -21,7 +17,7 @@ class SearchControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void pagingFollowsTheScroll_data();
     void pagingFollowsTheScroll();
@@ -36,9 +32,7 @@ private:
         return QTest::qWaitFor([&] { return !search.isLoading() && !search.isLoadingMore(); }, 10000);
     }
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_ana;
     QString m_zooId;
 };
@@ -57,13 +51,9 @@ bool SearchControllerTest::addWords(const QString &setId, const QString &stem, i
 
 void SearchControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_ana = signUp(m_server, "Ana", "ana@example.org");
-    QVERIFY(!m_ana.userId.isEmpty());
-    QVERIFY(signInAs(m_ana));
+    const QString failed = m_session.start("Ana", "ana@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_ana = m_session.account();
 
     // Two sets, so that the search runs across sets.
     m_zooId = addTestSet(m_ana, "zoo", "en", "de");

@@ -4,16 +4,12 @@
 #include "controllers/sets_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "helpers/store_helper.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 // The sets screen's controller and its folder operations against a real server.
@@ -22,7 +18,7 @@ class SetsControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void dateSortPutsSetsWithoutCreationTimeLast_data();
     void dateSortPutsSetsWithoutCreationTimeLast();
@@ -38,21 +34,15 @@ private:
     QString folderWith(const QString &title);
     bool waitForSets(SetsController &controller, int count);
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_ana;
 };
 
 void SetsControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_ana = signUp(m_server, "Ana", "ana@example.org");
-    QVERIFY(!m_ana.userId.isEmpty());
-    QVERIFY(signInAs(m_ana));
+    const QString failed = m_session.start("Ana", "ana@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_ana = m_session.account();
 }
 
 QList<FolderModel> SetsControllerTest::folders()
@@ -142,8 +132,8 @@ void SetsControllerTest::addSortEditPublishDelete()
     controller.sortTo("title");
     QCOMPARE(titles(controller.sets()), (QStringList{"Zoo", "apple"}));
     QVERIFY(!controller.reverse());
-    QTRY_COMPARE(m_prefs.values().value("sort_by_sets"), QVariant("title"));
-    QTRY_COMPARE(m_prefs.values().value("sort_by_revers_sets"), QVariant(false));
+    QTRY_COMPARE(m_session.preferences().values().value("sort_by_sets"), QVariant("title"));
+    QTRY_COMPARE(m_session.preferences().values().value("sort_by_revers_sets"), QVariant(false));
 
     // Edit in place, then publish.
     controller.confirmSet(zoo.id, "Zoo animals", "big", "de", "ar");

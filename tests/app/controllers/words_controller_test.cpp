@@ -8,11 +8,8 @@
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "support/canned_http_responder.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 #include "support/test_sets.h"
 
 #include <QClipboard>
@@ -20,7 +17,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -32,7 +28,7 @@ class WordsControllerTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase() { m_session.stop(); }
 
     void sortOrders_data();
     void sortOrders();
@@ -60,21 +56,15 @@ private:
     // The bulk editor of a set with its rows loaded.
     void openEditor(EditWordsController &editor, const QString &setId);
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_account;
 };
 
 void WordsControllerTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_account = signUp(m_server, "Lea", "lea@example.org");
-    QVERIFY(!m_account.userId.isEmpty());
-    QVERIFY(signInAs(m_account));
+    const QString failed = m_session.start("Lea", "lea@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_account = m_session.account();
 }
 
 QString WordsControllerTest::makeSet(const QString &title)
@@ -199,8 +189,8 @@ void WordsControllerTest::sortChoiceIsStoredAndToggled()
     }
     controller.sortTo("meaning");
     controller.sortTo("meaning"); // meaning, ascending
-    QTRY_COMPARE(m_prefs.values().value("sort_by_words"), QVariant("meaning"));
-    QTRY_COMPARE(m_prefs.values().value("sort_by_revers_words"), QVariant(false));
+    QTRY_COMPARE(m_session.preferences().values().value("sort_by_words"), QVariant("meaning"));
+    QTRY_COMPARE(m_session.preferences().values().value("sort_by_revers_words"), QVariant(false));
     // A later screen (of any set) starts with the stored choice.
     WordsController later;
     QCOMPARE(later.sortBy(), QStringLiteral("meaning"));
@@ -255,7 +245,7 @@ void WordsControllerTest::addWordSendsImageOnlyWhenGiven()
     for (const auto &image : images)
         Words::addWord("en", "m", "s", "fa", "w", image, this, [&](const auto &r) { results.append(r); });
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 3, 10000);
-    AppConfig::instance().override("server/base_url", m_server.baseUrl());
+    AppConfig::instance().override("server/base_url", m_session.server().baseUrl());
     QCOMPARE(http.requests().size(), 3);
     QList<Json> bodies;
     for (const auto &request : http.requests())
@@ -280,7 +270,7 @@ void WordsControllerTest::emptyWordOrMeaningSendsNothing()
     Words::editWord("en", "id", "", "", "s", "fa", "w", this, keep);
     Words::editWord("en", "id", "", "m", "s", "fa", "", this, keep);
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 4, 10000);
-    AppConfig::instance().override("server/base_url", m_server.baseUrl());
+    AppConfig::instance().override("server/base_url", m_session.server().baseUrl());
     for (const auto &result : results)
         QVERIFY(result.ok() && !result.value());
     QCOMPARE(http.requests().size(), 0);

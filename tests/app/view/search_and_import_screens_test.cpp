@@ -4,11 +4,8 @@
 #include "helpers/snack_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
-#include "support/isolated_environment.h"
-#include "support/memory_preferences_service.h"
-#include "support/store_fixture.h"
+#include "support/learner_session.h"
 #include "support/test_accounts.h"
-#include "support/test_server.h"
 #include "support/test_sets.h"
 
 #include <QQmlApplicationEngine>
@@ -51,9 +48,7 @@ private:
     void submitQuery(const QString &text);
     int storedWords();
 
-    std::unique_ptr<IsolatedEnvironment> m_env;
-    MemoryPreferencesService m_prefs;
-    TestServer m_server;
+    LearnerSession m_session;
     TestAccount m_ana;
     QString m_setId;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -62,14 +57,11 @@ private:
 
 void SearchAndImportScreensTest::initTestCase()
 {
-    m_env = std::make_unique<IsolatedEnvironment>();
-    QVERIFY(loadStore(&m_prefs));
+    const QString failed = m_session.start("Ana", "ana@example.org");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     AppTranslations::instance().init(QStringList{"en_US"});
     AppTranslations::instance().setLanguage("en");
-    QString error;
-    QVERIFY2(m_server.start(&error), qPrintable(error));
-    m_ana = signUp(m_server, "Ana", "ana@example.org");
-    QVERIFY(signInAs(m_ana));
+    m_ana = m_session.account();
     m_setId = addTestSet(m_ana, "birds");
     QVERIFY(!m_setId.isEmpty());
     QList<WordPair> pairs;
@@ -101,7 +93,7 @@ void SearchAndImportScreensTest::initTestCase()
 void SearchAndImportScreensTest::cleanupTestCase()
 {
     m_engine.reset();
-    m_server.stop();
+    m_session.stop();
 }
 
 void SearchAndImportScreensTest::submitQuery(const QString &text)
