@@ -1,7 +1,6 @@
 #include "api/folders.h"
 
 #include "api/api_interface.h"
-#include "models/record_fields.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -10,7 +9,7 @@ ParseResult<QList<FolderModel>> Folders::parseList(const Json &reply)
     const auto data = reply.find("data");
     if (data == reply.end() || !data->is_array())
         return ParseResult<QList<FolderModel>>::failure(QStringLiteral("the reply has no \"data\" list"));
-    return RecordFields::parseList<FolderModel>(*data, &FolderModel::fromJson);
+    return ::parseList<FolderModel>(*data, &FolderModel::fromJson);
 }
 
 ParseResult<Sets::List> Folders::parseFolderSets(const Json &reply)

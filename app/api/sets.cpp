@@ -1,7 +1,6 @@
 #include "api/sets.h"
 
 #include "api/api_interface.h"
-#include "models/record_fields.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -15,7 +14,7 @@ QMap<QString, QString> Sets::wholeList(QMap<QString, QString> query)
 
 ParseResult<QList<SetModel>> Sets::parseSets(const Json &list)
 {
-    return RecordFields::parseList<SetModel>(list, &SetModel::fromJson);
+    return ::parseList<SetModel>(list, &SetModel::fromJson);
 }
 
 ParseResult<Sets::List> Sets::parseList(const Json &reply)

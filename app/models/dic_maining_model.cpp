@@ -1,6 +1,6 @@
 #include "models/dic_maining_model.h"
 
-#include "models/dic_fields.h"
+#include "models/json_fields.h"
 #include "models/json_text.h"
 
 DicMainingModel DicMainingModel::fromJson(const nlohmann::ordered_json &json)
@@ -8,7 +8,7 @@ DicMainingModel DicMainingModel::fromJson(const nlohmann::ordered_json &json)
     DicMainingModel model;
     if (!json.is_object())
         return model;
-    model.partOfSpeech = DicFields::text(json, "partOfSpeech").value_or(QString());
+    model.partOfSpeech = JsonFields::looseText(json, "partOfSpeech").value_or(QString());
     const auto definitions = json.find("definitions");
     if (definitions != json.end() && definitions->is_array()) {
         for (const auto &element : *definitions) {
@@ -21,7 +21,7 @@ DicMainingModel DicMainingModel::fromJson(const nlohmann::ordered_json &json)
             model.definitions.append(definition);
         }
     }
-    model.synonyms = DicFields::texts(json, "synonyms");
-    model.antonyms = DicFields::texts(json, "antonyms");
+    model.synonyms = JsonFields::looseTextList(json, "synonyms", QString());
+    model.antonyms = JsonFields::looseTextList(json, "antonyms", QString());
     return model;
 }

@@ -1,10 +1,10 @@
 #include "models/folder_model.h"
 
-#include "models/record_fields.h"
+#include "models/json_fields.h"
 
 ParseResult<FolderModel> FolderModel::fromJson(const nlohmann::ordered_json &json)
 {
-    using namespace RecordFields;
+    using namespace JsonFields;
     try {
         FolderModel folder;
         folder.id = requiredText(json, "_id");
@@ -12,7 +12,7 @@ ParseResult<FolderModel> FolderModel::fromJson(const nlohmann::ordered_json &jso
         folder.image = requiredText(json, "image");
         requiredText(json, "description");
         requiredText(json, "email");
-        folder.sets = textList(json, "sets");
+        folder.sets = looseTextList(json, "sets");
         const auto models = json.find("set_models");
         if (models != json.end() && models->is_array()) {
             auto parsed = parseList<SetModel>(*models, &SetModel::fromJson);

@@ -1,5 +1,7 @@
 #include "models/json_fields.h"
 
+#include "models/json_text.h"
+
 #include <stdexcept>
 
 namespace {
@@ -33,6 +35,20 @@ QString asText(const json &value, const char *name)
         wrongType(name, "a text");
     return QString::fromStdString(value.get<std::string>());
 }
+
+qint64 asInteger(const json &value, const char *name)
+{
+    if (!value.is_number_integer())
+        wrongType(name, "an integer");
+    return value.get<qint64>();
+}
+
+bool asBool(const json &value, const char *name)
+{
+    if (!value.is_boolean())
+        wrongType(name, "a boolean");
+    return value.get<bool>();
+}
 } // namespace
 
 namespace JsonFields {
@@ -43,14 +59,39 @@ QString text(const json &object, const char *name, const QString &fallback)
     return value ? asText(*value, name) : fallback;
 }
 
-qint64 integer(const json &object, const char *name, qint64 fallback)
+std::optional<QString> optionalText(const json &object, const char *name)
 {
     const json *value = member(object, name);
     if (!value)
-        return fallback;
-    if (!value->is_number_integer())
-        wrongType(name, "an integer");
-    return value->get<qint64>();
+        return std::nullopt;
+    return asText(*value, name);
+}
+
+QString requiredText(const json &object, const char *name)
+{
+    return asText(present(object, name), name);
+}
+
+qint64 integer(const json &object, const char *name, qint64 fallback)
+{
+    const json *value = member(object, name);
+    return value ? asInteger(*value, name) : fallback;
+}
+
+qint64 requiredInteger(const json &object, const char *name)
+{
+    return asInteger(present(object, name), name);
+}
+
+bool boolean(const json &object, const char *name, bool fallback)
+{
+    const json *value = member(object, name);
+    return value ? asBool(*value, name) : fallback;
+}
+
+bool requiredBool(const json &object, const char *name)
+{
+    return asBool(present(object, name), name);
 }
 
 QStringList textList(const json &object, const char *name)
@@ -81,17 +122,29 @@ json object(const json &parent, const char *name)
     return *value;
 }
 
-QString requiredText(const json &object, const char *name)
+std::optional<QString> looseText(const json &object, const char *name)
 {
-    return asText(present(object, name), name);
+    if (!object.is_object())
+        return std::nullopt;
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null())
+        return QString();
+    if (!it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
 }
 
-bool requiredBool(const json &object, const char *name)
+QStringList looseTextList(const json &object, const char *name, const QString &nullText)
 {
-    const json &value = present(object, name);
-    if (!value.is_boolean())
-        wrongType(name, "a boolean");
-    return value.get<bool>();
+    QStringList out;
+    if (!object.is_object())
+        return out;
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_array())
+        return out;
+    for (const json &element : *it)
+        out.append(element.is_null() ? nullText : jsonText(element));
+    return out;
 }
 
 } // namespace JsonFields

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 // The outcome of reading a record from JSON: the record, or the reason it
 // could not be read. Parsing never throws across this boundary.
@@ -33,3 +37,22 @@ private:
     std::optional<T> m_value;
     QString m_error;
 };
+
+// Every element of a JSON list through parse, in order; the first element
+// that fails fails the whole list.
+template<typename T>
+ParseResult<QList<T>> parseList(const nlohmann::ordered_json &list,
+                                const std::function<ParseResult<T>(const nlohmann::ordered_json &)> &parse)
+{
+    if (!list.is_array())
+        return ParseResult<QList<T>>::failure(QStringLiteral("not a list"));
+    QList<T> records;
+    records.reserve(static_cast<qsizetype>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ParseResult<T> one = parse(list[i]);
+        if (!one.ok())
+            return ParseResult<QList<T>>::failure(QStringLiteral("element %1: %2").arg(i).arg(one.error()));
+        records.append(std::move(one.value()));
+    }
+    return ParseResult<QList<T>>::success(std::move(records));
+}

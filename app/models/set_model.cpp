@@ -2,7 +2,7 @@
 
 #include "core/languages.h"
 #include "helpers/string_helper.h"
-#include "models/record_fields.h"
+#include "models/json_fields.h"
 #include "tools/convertor/convert_strings.h"
 
 SetModel SetModel::create(const QString &title, const QString &description, const QString &email,
@@ -19,7 +19,7 @@ SetModel SetModel::create(const QString &title, const QString &description, cons
 
 ParseResult<SetModel> SetModel::fromJson(const nlohmann::ordered_json &json)
 {
-    using namespace RecordFields;
+    using namespace JsonFields;
     try {
         SetModel set;
         set.id = requiredText(json, "_id");
@@ -30,11 +30,11 @@ ParseResult<SetModel> SetModel::fromJson(const nlohmann::ordered_json &json)
                                               QStringLiteral("en"));
         set.to = LanguageCore::findFromCode(optionalText(json, "to").value_or(QStringLiteral("fa")),
                                             QStringLiteral("fa"));
-        set.isPublic = optionalBool(json, "is_public", false);
-        set.flashcardPercentage = static_cast<int>(requiredInt(json, "flashcard_percentage"));
-        set.flashcardPassedCount = static_cast<int>(requiredInt(json, "flashcard_passed_count"));
-        set.wordsCount = static_cast<int>(requiredInt(json, "words_count"));
-        set.folders = textList(json, "folders");
+        set.isPublic = boolean(json, "is_public", false);
+        set.flashcardPercentage = static_cast<int>(requiredInteger(json, "flashcard_percentage"));
+        set.flashcardPassedCount = static_cast<int>(requiredInteger(json, "flashcard_passed_count"));
+        set.wordsCount = static_cast<int>(requiredInteger(json, "words_count"));
+        set.folders = looseTextList(json, "folders");
         return ParseResult<SetModel>::success(std::move(set));
     } catch (const std::exception &error) {
         return ParseResult<SetModel>::failure(QString::fromUtf8(error.what()));

@@ -1,6 +1,6 @@
 #include "models/word_model.h"
 
-#include "models/record_fields.h"
+#include "models/json_fields.h"
 #include "tools/convertor/convert_strings.h"
 
 WordModel WordModel::blank(const QString &from, const QString &to, const QString &setId)
@@ -14,7 +14,7 @@ WordModel WordModel::blank(const QString &from, const QString &to, const QString
 
 ParseResult<WordModel> WordModel::fromJson(const nlohmann::ordered_json &json)
 {
-    using namespace RecordFields;
+    using namespace JsonFields;
     try {
         WordModel word;
         word.id = requiredText(json, "_id");
@@ -32,7 +32,7 @@ ParseResult<WordModel> WordModel::fromJson(const nlohmann::ordered_json &json)
 
 ParseResult<QList<WordModel>> WordModel::listFromJson(const nlohmann::ordered_json &list)
 {
-    return RecordFields::parseList<WordModel>(list, &WordModel::fromJson);
+    return parseList<WordModel>(list, &WordModel::fromJson);
 }
 
 std::optional<qint64> WordModel::createdAt() const

@@ -1,6 +1,7 @@
 #include "models/api/login_model.h"
 
 #include "models/api/reply_members.h"
+#include "models/json_fields.h"
 
 LoginModel LoginModel::parse(const nlohmann::ordered_json &reply)
 {
@@ -11,12 +12,12 @@ LoginModel LoginModel::parse(const nlohmann::ordered_json &reply)
 
 void LoginModel::fromJson(const nlohmann::ordered_json &reply)
 {
-    const nlohmann::ordered_json data = ReplyMembers::object(reply, "data");
-    userId = ReplyMembers::text(data, "user_id");
-    name = ReplyMembers::text(data, "name");
-    email = ReplyMembers::text(data, "email");
-    photoUrl = ReplyMembers::text(data, "photoUrl");
-    sessionToken = ReplyMembers::text(data, "token");
+    const nlohmann::ordered_json data = JsonFields::object(reply, "data");
+    userId = JsonFields::text(data, "user_id");
+    name = JsonFields::text(data, "name");
+    email = JsonFields::text(data, "email");
+    photoUrl = JsonFields::text(data, "photoUrl");
+    sessionToken = JsonFields::text(data, "token");
     form = ReplyMembers::form(reply);
 }
 

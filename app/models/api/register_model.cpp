@@ -1,6 +1,7 @@
 #include "models/api/register_model.h"
 
 #include "models/api/reply_members.h"
+#include "models/json_fields.h"
 
 RegisterModel RegisterModel::parse(const nlohmann::ordered_json &reply)
 {
@@ -12,6 +13,6 @@ RegisterModel RegisterModel::parse(const nlohmann::ordered_json &reply)
 void RegisterModel::fromJson(const nlohmann::ordered_json &reply)
 {
     // The new user's id is checked, not kept.
-    ReplyMembers::text(ReplyMembers::object(reply, "data"), "user_id");
+    JsonFields::text(JsonFields::object(reply, "data"), "user_id");
     form = ReplyMembers::form(reply);
 }

@@ -16,26 +16,6 @@ const nlohmann::ordered_json *member(const nlohmann::ordered_json &parent, const
 
 } // namespace
 
-nlohmann::ordered_json object(const nlohmann::ordered_json &parent, const char *name)
-{
-    const auto *value = member(parent, name);
-    if (!value)
-        return nlohmann::ordered_json::object();
-    if (!value->is_object())
-        throw std::runtime_error(std::string("\"") + name + "\" is not a JSON object");
-    return *value;
-}
-
-QString text(const nlohmann::ordered_json &parent, const char *name)
-{
-    const auto *value = member(parent, name);
-    if (!value)
-        return QString();
-    if (!value->is_string())
-        throw std::runtime_error(std::string("\"") + name + "\" is not a text");
-    return QString::fromStdString(value->get<std::string>());
-}
-
 FormModel form(const nlohmann::ordered_json &reply)
 {
     const auto *value = member(reply, "form");
