@@ -58,7 +58,9 @@ void AiTranslateHelper::translate(const QString &text, const QString &fromName, 
                           done(reply.value().meaning);
                           return;
                       }
-                      SnackbarHelper::showError(reply.ok() ? reply.value().message : reply.error());
+                      // The server answers with message keys ("error.ai.not_found"); a learner
+                      // reads their translation, and a plain text stays as it is.
+                      SnackbarHelper::showError(::tr(reply.ok() ? reply.value().message : reply.error()));
                   });
 }
 

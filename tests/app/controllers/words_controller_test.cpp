@@ -5,6 +5,7 @@
 #include "controllers/edit_words_controller.h"
 #include "controllers/words_controller.h"
 #include "helpers/ai_translate_helper.h"
+#include "helpers/app_translations.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "support/canned_http_responder.h"
@@ -65,6 +66,8 @@ void WordsControllerTest::initTestCase()
     const QString failed = m_session.start("Lea", "lea@example.org");
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     m_account = m_session.account();
+    AppTranslations::instance().init(QStringList{"en_US"});
+    AppTranslations::instance().setLanguage("en");
 }
 
 QString WordsControllerTest::makeSet(const QString &title)
@@ -475,14 +478,14 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
     QVERIFY2(got.last().contains("water"), qPrintable(got.last()));
 
     // Nothing is asked for an empty text; a refusal shows the server's
-    // message as it came, under "Error".
+    // message, translated, under "Error".
     AiTranslateHelper::meaningOf("", "en", "de", this, keep);
     AiTranslateHelper::meaningOf("qzxjvvq", "en", "de", this, keep);
     auto bar = [] {
         const SnackController *snack = SnackbarHelper::instance()->current();
         return snack && snack->isShown() ? snack->title + ": " + snack->message : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: error.ai.not_found"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: No translation was found for this word"), 15000);
     QCOMPARE(got.size(), 2);
 }
 
