@@ -1,5 +1,7 @@
 #include "services/printing.h"
 
+#include "helpers/app_translations.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -59,8 +61,8 @@ PrintingResult Printing::savePdf(const QByteArray &pdf, const QString &fileName)
     if (folder.isEmpty())
         folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QStringLiteral("Save PDF document"),
-        folder + QLatin1Char('/') + safeFileName(fileName), QStringLiteral("PDF documents (*.pdf)"));
+        QApplication::activeWindow(), ::tr(QStringLiteral("Save PDF document")),
+        folder + QLatin1Char('/') + safeFileName(fileName), ::tr(QStringLiteral("PDF documents (*.pdf)")));
     if (path.isEmpty()) {
         PrintingResult result;
         result.status = Status::Cancelled;
@@ -97,14 +99,14 @@ PrintingResult Printing::printPdf(const QByteArray &pdf, const QString &fileName
 PrintingResult Printing::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Share %1").arg(safeFileName(fileName)));
+    dialog.setWindowTitle(::tr(QStringLiteral("Share")) + QLatin1Char(' ') + safeFileName(fileName));
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Open the PDF document to read or print it, "
-                                                "or save it as a file."), &dialog));
+    layout->addWidget(
+        new QLabel(::tr(QStringLiteral("Open the PDF document to read or print it, or save it as a file.")), &dialog));
     auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *open = buttons->addButton(QStringLiteral("Open / Print..."), QDialogButtonBox::AcceptRole);
-    QPushButton *save = buttons->addButton(QStringLiteral("Save as..."), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton *open = buttons->addButton(::tr(QStringLiteral("Open / Print...")), QDialogButtonBox::AcceptRole);
+    QPushButton *save = buttons->addButton(::tr(QStringLiteral("Save as...")), QDialogButtonBox::ActionRole);
+    buttons->addButton(::tr(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 
     enum { None, Open, Save } choice = None;

@@ -1,5 +1,7 @@
 #include "services/share.h"
 
+#include "helpers/app_translations.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -21,7 +23,7 @@ ShareDialog::ShareDialog(const QString &text, const QString &subject, QWidget *p
     , m_text(text)
     , m_subject(subject)
 {
-    setWindowTitle(QStringLiteral("Share"));
+    setWindowTitle(::tr(QStringLiteral("Share")));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(480, 360);
 
@@ -32,10 +34,10 @@ ShareDialog::ShareDialog(const QString &text, const QString &subject, QWidget *p
     layout->addWidget(view);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *copy = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
-    QPushButton *save = buttons->addButton(QStringLiteral("Save as..."), QDialogButtonBox::ActionRole);
-    QPushButton *mail = buttons->addButton(QStringLiteral("Send by e-mail"), QDialogButtonBox::ActionRole);
-    QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+    QPushButton *copy = buttons->addButton(::tr(QStringLiteral("Copy")), QDialogButtonBox::ActionRole);
+    QPushButton *save = buttons->addButton(::tr(QStringLiteral("Save as...")), QDialogButtonBox::ActionRole);
+    QPushButton *mail = buttons->addButton(::tr(QStringLiteral("Send by e-mail")), QDialogButtonBox::ActionRole);
+    QPushButton *close = buttons->addButton(::tr(QStringLiteral("Close")), QDialogButtonBox::RejectRole);
     copy->setObjectName(QStringLiteral("copyButton"));
     save->setObjectName(QStringLiteral("saveButton"));
     mail->setObjectName(QStringLiteral("mailButton"));
@@ -68,17 +70,16 @@ void ShareDialog::saveAs()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save text"),
+    const QString path = QFileDialog::getSaveFileName(this, ::tr(QStringLiteral("Save text")),
                                                       folder + QStringLiteral("/vocaby.txt"),
-                                                      QStringLiteral("Text files (*.txt)"));
+                                                      ::tr(QStringLiteral("Text files (*.txt)")));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     const QByteArray data = m_text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcShare) << "cannot save" << path << file.errorString();
-        QMessageBox::warning(this, QStringLiteral("Share"),
-                             QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+        QMessageBox::warning(this, ::tr(QStringLiteral("Share")), ::tr(QStringLiteral("The file could not be saved.")));
     }
 }
 
@@ -86,8 +87,8 @@ void ShareDialog::sendByEmail()
 {
     if (!QDesktopServices::openUrl(mailtoUrl(m_subject, m_text))) {
         qCWarning(lcShare) << "no mail program could be started";
-        QMessageBox::warning(this, QStringLiteral("Share"),
-                             QStringLiteral("No mail program could be started."));
+        QMessageBox::warning(this, ::tr(QStringLiteral("Share")),
+                             ::tr(QStringLiteral("No mail program could be started.")));
     }
 }
 

@@ -86,6 +86,13 @@ AppPage {
                     id: menu
                     objectName: "wordsMenu"
                     y: menuButton.height
+                    // The print and share window is modal: it opens once the
+                    // menu has gone, not over it.
+                    property bool printWhenClosed: false
+                    onClosed: if (printWhenClosed) {
+                        printWhenClosed = false
+                        wordsController.printFlashCards()
+                    }
                     Repeater {
                         model: [
                             { key: "deleteSet", label: "Delete this set" },
@@ -103,7 +110,7 @@ AppPage {
                                 case "deleteSet": wordsController.deleteSet(); break
                                 case "export": wordsController.exportWords(); break
                                 case "editAll": wordsController.editAll(false); break
-                                case "print": wordsController.printFlashCards(); break
+                                case "print": menu.printWhenClosed = true; break
                                 }
                             }
                         }
