@@ -1,8 +1,9 @@
 #pragma once
 
 // A tiny HTTP/1.1 responder on 127.0.0.1 with a free port, standing in for
-// the outside identity services in tests. It records every request and
-// answers each with the reply that the test's handler gives.
+// outside services in tests, and for the transport edge cases a real server
+// never produces. It records every request as received and answers each with
+// the reply that the test's handler gives, then closes the connection.
 
 #include <QByteArray>
 #include <QHash>
@@ -19,9 +20,13 @@
 struct HttpRequest
 {
     QByteArray method;
-    QUrl target;                          // path and query
+    QByteArray target;                     // as on the request line, e.g. "/api/sets?"
     QHash<QByteArray, QByteArray> headers; // names in lower case
+    QList<QByteArray> headerNames;         // lower case, in the order received
     QByteArray body;
+
+    // The target as an address (path and query).
+    QUrl url() const { return QUrl(QString::fromLatin1(target)); }
 
     // The body read as application/x-www-form-urlencoded.
     QString formValue(const QString &key) const
@@ -35,7 +40,18 @@ struct HttpReply
 {
     int status = 200;
     QByteArray body;
-    QByteArray contentType = "application/json";
+    QByteArray contentType = "application/json"; // empty: no Content-Type header
+    QByteArray raw;                              // when set, sent as the whole response instead
+
+    QByteArray bytes() const
+    {
+        if (!raw.isEmpty())
+            return raw;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " Reply\r\n";
+        if (!contentType.isEmpty())
+            out += "Content-Type: " + contentType + "\r\n";
+        return out + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
 };
 
 class HttpResponder : public QObject
@@ -75,12 +91,14 @@ private:
             const QList<QByteArray> lines = buffer->left(end).split('\n');
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             request.method = first.value(0);
-            request.target = QUrl(QString::fromLatin1(first.value(1)));
+            request.target = first.value(1);
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    request.headers.insert(lines[i].left(colon).trimmed().toLower(),
-                                           lines[i].mid(colon + 1).trimmed());
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = lines[i].left(colon).trimmed().toLower();
+                request.headerNames.append(name);
+                request.headers.insert(name, lines[i].mid(colon + 1).trimmed());
             }
             const qsizetype length = request.headers.value("content-length").toLongLong();
             if (buffer->size() < end + 4 + length)
@@ -88,11 +106,7 @@ private:
             request.body = buffer->mid(end + 4, length);
             socket->disconnect(this);
             m_requests.append(request);
-            const HttpReply reply = m_handler(request);
-            socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\nContent-Type: "
-                          + reply.contentType + "\r\nContent-Length: "
-                          + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
-                          + reply.body);
+            socket->write(m_handler(request).bytes());
             socket->disconnectFromHost();
         });
     }

@@ -84,9 +84,9 @@ private slots:
     void signInSendsTheCredentialAndReadsTheUser()
     {
         HttpResponder responder([](const HttpRequest &request) {
-            if (request.target.path() == QLatin1String("/v1/accounts:signInWithIdp"))
+            if (request.url().path() == QLatin1String("/v1/accounts:signInWithIdp"))
                 return HttpReply{200, signInReply()};
-            if (request.target.path() == QLatin1String("/v1/accounts:lookup"))
+            if (request.url().path() == QLatin1String("/v1/accounts:lookup"))
                 return HttpReply{200, lookupReply()};
             return HttpReply{404, errorReply("NOT_FOUND")};
         });
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(responder.requests().size(), 2);
         const HttpRequest &request = responder.requests().at(0);
         QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(QUrlQuery(request.target).queryItemValue(QStringLiteral("key")), QStringLiteral("test-key"));
+        QCOMPARE(QUrlQuery(request.url()).queryItemValue(QStringLiteral("key")), QStringLiteral("test-key"));
         QVERIFY(request.headers.value("content-type").startsWith("application/json"));
         const json body = json::parse(request.body.toStdString());
         QCOMPARE(body["returnSecureToken"], json(true));
@@ -141,11 +141,11 @@ private slots:
     void idTokenIsCachedAndRefreshedOnDemand()
     {
         HttpResponder responder([](const HttpRequest &request) {
-            if (request.target.path() == QLatin1String("/v1/accounts:signInWithIdp"))
+            if (request.url().path() == QLatin1String("/v1/accounts:signInWithIdp"))
                 return HttpReply{200, signInReply()};
-            if (request.target.path() == QLatin1String("/v1/accounts:lookup"))
+            if (request.url().path() == QLatin1String("/v1/accounts:lookup"))
                 return HttpReply{200, lookupReply()};
-            if (request.target.path() == QLatin1String("/st/token"))
+            if (request.url().path() == QLatin1String("/st/token"))
                 return HttpReply{200, QByteArray::fromStdString(json{
                     {"id_token", "id-token-2"}, {"refresh_token", "refresh-2"},
                     {"expires_in", "3600"}, {"token_type", "Bearer"}, {"user_id", "uid-42"}}.dump())};
@@ -168,7 +168,7 @@ private slots:
         QVERIFY2(refreshed->ok, qPrintable(refreshed->message));
         QCOMPARE(refreshed->idToken, QStringLiteral("id-token-2"));
         const HttpRequest &request = responder.requests().last();
-        QCOMPARE(QUrlQuery(request.target).queryItemValue(QStringLiteral("key")), QStringLiteral("test-key"));
+        QCOMPARE(QUrlQuery(request.url()).queryItemValue(QStringLiteral("key")), QStringLiteral("test-key"));
         QVERIFY(request.headers.value("content-type").startsWith("application/x-www-form-urlencoded"));
         QCOMPARE(request.formValue(QStringLiteral("grant_type")), QStringLiteral("refresh_token"));
         QCOMPARE(request.formValue(QStringLiteral("refresh_token")), QStringLiteral("refresh-1"));
@@ -186,9 +186,9 @@ private slots:
     void refreshRefusedMeansSignInAgain()
     {
         HttpResponder responder([](const HttpRequest &request) {
-            if (request.target.path() == QLatin1String("/v1/accounts:signInWithIdp"))
+            if (request.url().path() == QLatin1String("/v1/accounts:signInWithIdp"))
                 return HttpReply{200, signInReply()};
-            if (request.target.path() == QLatin1String("/v1/accounts:lookup"))
+            if (request.url().path() == QLatin1String("/v1/accounts:lookup"))
                 return HttpReply{500, "oops"};   // the sign-in stands without the times
             return HttpReply{400, errorReply("TOKEN_EXPIRED")};
         });

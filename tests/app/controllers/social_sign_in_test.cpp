@@ -167,7 +167,7 @@ void SocialSignInTest::configure()
 
 HttpReply SocialSignInTest::answer(const HttpRequest &request)
 {
-    const QString path = request.target.path();
+    const QString path = request.url().path();
     if (path == "/token")
         return {200, QByteArray::fromStdString(json{{"access_token", "ya29.access"},
                                                     {"expires_in", 3599},

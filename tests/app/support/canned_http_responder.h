@@ -1,44 +1,34 @@
 #pragma once
 
+#include "http_responder.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QMap>
-#include <QTcpServer>
+#include <QString>
 
-// A tiny HTTP responder on 127.0.0.1 and a free port, for the transport edge
-// cases a real server never produces: every request gets the same canned
-// bytes, then the connection is closed. Requests are recorded as received.
+// An HttpResponder that answers every request with the same canned reply, for
+// the API's edge cases that a real server never produces.
 //
 //     CannedHttpResponder http;
 //     http.reply(404, "application/json; charset=utf-8", R"({"message":"x"})");
 //     AppConfig::instance().override("server/base_url", http.baseUrl());
 //     ... QTRY_COMPARE(http.requests().size(), 1);
-class CannedHttpResponder : public QTcpServer
+class CannedHttpResponder
 {
-    Q_OBJECT
 public:
-    struct Request
-    {
-        QByteArray method;
-        QByteArray target;          // as on the request line, e.g. "/api/sets?"
-        QMap<QByteArray, QByteArray> headers; // lower-case names
-        QList<QByteArray> headerNames;        // lower-case, in order received
-        QByteArray body;
-    };
-
-    explicit CannedHttpResponder(QObject *parent = nullptr);
+    CannedHttpResponder();
 
     // Base address of the server's API, ending in "/api/".
-    QString baseUrl() const;
-    // The bytes to send for every request (a whole HTTP response).
-    void setRawResponse(const QByteArray &bytes) { m_response = bytes; }
-    // Builds a response; contentType empty means no Content-Type header.
-    void reply(int status, const QByteArray &contentType, const QByteArray &body);
-    const QList<Request> &requests() const { return m_requests; }
+    QString baseUrl() const { return m_http.baseUrl() + QStringLiteral("api/"); }
+    // The reply to every request from now on; contentType empty means no
+    // Content-Type header.
+    void reply(int status, const QByteArray &contentType, const QByteArray &body)
+    {
+        m_reply = HttpReply{status, body, contentType, {}};
+    }
+    const QList<HttpRequest> &requests() const { return m_http.requests(); }
 
 private:
-    void serve(QTcpSocket *socket);
-
-    QByteArray m_response;
-    QList<Request> m_requests;
+    HttpReply m_reply;
+    HttpResponder m_http;
 };
