@@ -79,14 +79,12 @@ void AuthController::logout(Done done)
             firebase->signOut();
         if (auto *google = registry.get<GoogleSignInService>(Channels::googleSignIn))
             google->signOut();
-        store.remove(QStringLiteral("firebase_auth_token"), [&store, done](bool) {
-            store.remove(QStringLiteral("vocaby_user_id"), [&store, done](bool) {
-                store.remove(QStringLiteral("session_token"), [done](bool) {
-                    if (done)
-                        done();
-                });
-            });
-        });
+        store.removeAll({QStringLiteral("firebase_auth_token"), QStringLiteral("vocaby_user_id"),
+                         QStringLiteral("session_token")},
+                        [done](bool) {
+                            if (done)
+                                done();
+                        });
     });
 }
 

@@ -46,22 +46,21 @@ void LoginController::signIn(const LoginModel &model)
     const QString user = QString::fromStdString(model.toJsonMap().dump());
     const QString email = model.email;
     // Nothing below needs the screen: the sign-in completes even if it closes.
-    store.save(QStringLiteral("session_token"), model.sessionToken, [&store, model, user, email](bool) {
-        store.save(QStringLiteral("vocaby_user_id"), model.userId, [&store, user, email](bool) {
-            store.save(QStringLiteral("user"), user, [&store, email](bool) {
-                AuthController::getDeviceType(nullptr, [&store, email](const QString &deviceType) {
-                    nlohmann::ordered_json device = nlohmann::ordered_json::object();
-                    device["email"] = email.toStdString();
-                    device["notificationToken"] = PushNotifications::currentToken().toStdString();
-                    device["deviceType"] = deviceType.toStdString();
-                    device["language"] =
-                        store.read<QString>(QStringLiteral("language"), QStringLiteral("en")).toStdString();
-                    Users::updateUser(device, nullptr); // not awaited; a failure does not undo the login
-                    Navigator::instance()->replaceAll(QStringLiteral("/sets"));
-                });
-            });
-        });
-    });
+    store.saveAll({{QStringLiteral("session_token"), model.sessionToken},
+                   {QStringLiteral("vocaby_user_id"), model.userId},
+                   {QStringLiteral("user"), user}},
+                  [&store, email](bool) {
+                      AuthController::getDeviceType(nullptr, [&store, email](const QString &deviceType) {
+                          nlohmann::ordered_json device = nlohmann::ordered_json::object();
+                          device["email"] = email.toStdString();
+                          device["notificationToken"] = PushNotifications::currentToken().toStdString();
+                          device["deviceType"] = deviceType.toStdString();
+                          device["language"] =
+                              store.read<QString>(QStringLiteral("language"), QStringLiteral("en")).toStdString();
+                          Users::updateUser(device, nullptr); // not awaited; a failure does not undo the login
+                          Navigator::instance()->replaceAll(QStringLiteral("/sets"));
+                      });
+                  });
 }
 
 void LoginController::offerActivation()

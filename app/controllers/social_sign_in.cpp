@@ -136,17 +136,12 @@ void SocialSignIn::store(Json record, const QString &userId, const QString &sess
         else
             finish(SignInOutcome::Kind::None);
     };
-    auto saveIdentityToken = [&store, identityToken, finished](bool) {
-        if (identityToken.isEmpty())
-            finished();
-        else
-            store.save(QStringLiteral("firebase_auth_token"), identityToken, [finished](bool) { finished(); });
-    };
-    store.save(QStringLiteral("session_token"), sessionToken, [&store, userId, stored, saveIdentityToken](bool) {
-        store.save(QStringLiteral("vocaby_user_id"), userId, [&store, stored, saveIdentityToken](bool) {
-            store.save(QStringLiteral("user"), stored, saveIdentityToken);
-        });
-    });
+    QList<std::pair<QString, QVariant>> values = {{QStringLiteral("session_token"), sessionToken},
+                                                  {QStringLiteral("vocaby_user_id"), userId},
+                                                  {QStringLiteral("user"), stored}};
+    if (!identityToken.isEmpty())
+        values.append({QStringLiteral("firebase_auth_token"), identityToken});
+    store.saveAll(values, [finished](bool) { finished(); });
 }
 
 void SocialSignIn::finish(SignInOutcome::Kind kind, const QString &error)

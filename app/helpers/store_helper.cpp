@@ -396,6 +396,36 @@ void StoreHelper::save(const QString &key, const QVariant &value, Written done)
     later(this, std::move(done), ok);
 }
 
+void StoreHelper::saveAll(const QList<std::pair<QString, QVariant>> &values, Written done)
+{
+    if (values.isEmpty()) {
+        later(this, std::move(done), true);
+        return;
+    }
+    const QList<std::pair<QString, QVariant>> rest = values.mid(1);
+    save(values.first().first, values.first().second, [this, rest, done = std::move(done)](bool ok) mutable {
+        saveAll(rest, [ok, done = std::move(done)](bool restOk) {
+            if (done)
+                done(ok && restOk);
+        });
+    });
+}
+
+void StoreHelper::removeAll(const QStringList &keys, Written done)
+{
+    if (keys.isEmpty()) {
+        later(this, std::move(done), true);
+        return;
+    }
+    const QStringList rest = keys.mid(1);
+    remove(keys.first(), [this, rest, done = std::move(done)](bool ok) mutable {
+        removeAll(rest, [ok, done = std::move(done)](bool restOk) {
+            if (done)
+                done(ok && restOk);
+        });
+    });
+}
+
 void StoreHelper::remove(const QString &key, Written done)
 {
     if (!m_loaded) {

@@ -61,6 +61,10 @@ public:
     // text form (the integer 5 is stored as "5"). done(ok) runs once written.
     void save(const QString &key, const QVariant &value, Written done = {});
     void remove(const QString &key, Written done = {});
+    // Several writes one after the other, in the order given; done(ok) runs
+    // once the last is written, ok when every one was.
+    void saveAll(const QList<std::pair<QString, QVariant>> &values, Written done = {});
+    void removeAll(const QStringList &keys, Written done = {});
 
     SecretBackend secretBackend() const { return m_backend; }
 

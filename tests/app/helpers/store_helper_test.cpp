@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 // Runs init and waits for it.
@@ -177,6 +178,31 @@ private slots:
         StoreHelper again;
         QVERIFY(initialised(again));
         QCOMPARE(again.readString("firebase_auth_token"), QString());
+    }
+
+    void severalWritesRunInOrderAndReportOnce()
+    {
+        StoreHelper store;
+        QVERIFY(initialised(store));
+        std::optional<bool> written;
+        store.saveAll({{"vocaby_user_id", "7"}, {"session_token", "tok"}, {"theme", "dark"}},
+                      [&](bool ok) { written = ok; });
+        QTRY_VERIFY(written.has_value());
+        QVERIFY(*written);
+        QCOMPARE(store.readString("vocaby_user_id"), QStringLiteral("7"));
+        QCOMPARE(store.readString("session_token"), QStringLiteral("tok"));
+        QCOMPARE(m_prefs->values().value("theme"), QVariant("dark"));
+
+        std::optional<bool> removedAll;
+        store.removeAll({"vocaby_user_id", "session_token"}, [&](bool ok) { removedAll = ok; });
+        QTRY_VERIFY(removedAll.has_value());
+        QVERIFY(*removedAll);
+        QCOMPARE(store.readString("session_token"), QString());
+        QCOMPARE(m_prefs->values().keys(), QStringList{"theme"});
+
+        std::optional<bool> nothing;
+        store.saveAll({}, [&](bool ok) { nothing = ok; });
+        QTRY_VERIFY(nothing.has_value() && *nothing);
     }
 
     void secretsStayOutOfThePreferences_data()
