@@ -1,9 +1,7 @@
-#include "app_view.h"
 #include "controllers/auth_controller.h"
 #include "navigation/navigator.h"
-#include "services/host_services.h"
 #include "support/isolated_environment.h"
-#include "support/quick_items.h"
+#include "support/running_app.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 
@@ -27,22 +25,12 @@ private slots:
     void loginSignsInAndOpensSets();
 
 private:
-    QQuickItem *page() const { return currentPage(m_view->window()); }
-    QQuickItem *item(const char *name) const
-    {
-        QQuickItem *current = page();
-        return current ? current->findChild<QQuickItem *>(name) : nullptr;
-    }
-    // Settled: the page is on top and the stack's transition is over.
-    bool open(const QString &address, const QString &pageName)
-    {
-        return openPage(m_view->window(), address, pageName, 5000);
-    }
+    QQuickItem *item(const char *name) const { return m_app.child(name); }
+    bool open(const QString &address, const QString &pageName) { return m_app.open(address, pageName, 5000); }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        m_app.click(target);
     }
     void type(const char *field, const QString &text)
     {
@@ -58,24 +46,17 @@ private:
 
     std::unique_ptr<IsolatedEnvironment> m_environment;
     TestServer m_server;
-    QObject m_host;
-    std::unique_ptr<AppView> m_view;
+    RunningApp m_app;
 };
 
 void AccountPagesTest::initTestCase()
 {
-    qRegisterMetaType<QQuickWindow *>();
     m_environment = std::make_unique<IsolatedEnvironment>();
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     QVERIFY(!signUp(m_server, "Ada Lovelace", "ada@example.org", "analytical").userId.isEmpty());
-    m_view = std::make_unique<AppView>();
-    registerHostServices(&m_host);
-    QSignalSpy started(m_view.get(), &AppView::started);
-    m_view->run();
-    QTRY_COMPARE(started.size(), 1);
-    m_view->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
+    const QString failed = m_app.start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void AccountPagesTest::welcomeScreenShowsVersionAndWaysIn()

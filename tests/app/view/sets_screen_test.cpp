@@ -1,12 +1,11 @@
 #include "api/folders.h"
 #include "api/sets.h"
-#include "app_view.h"
 #include "config/app_config.h"
 #include "core/languages.h"
 #include "navigation/navigator.h"
-#include "services/host_services.h"
 #include "support/foreign_messages.h"
 #include "support/quick_items.h"
+#include "support/running_app.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 
@@ -38,8 +37,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<ForeignMessages> m_foreign;
     TestServer m_server;
-    QObject m_host;
-    std::unique_ptr<AppView> m_view;
+    RunningApp m_app;
     QQuickWindow *m_window = nullptr;
     TestAccount m_ana;
     QString m_setId;
@@ -47,7 +45,6 @@ private:
 
 void SetsScreenTest::initTestCase()
 {
-    qRegisterMetaType<QQuickWindow *>();
     qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
     qputenv("VOCABY_SECRET_STORE", "file");
@@ -56,15 +53,9 @@ void SetsScreenTest::initTestCase()
     AppConfig::instance().override("services/image_search_url", m_server.rootUrl());
     m_foreign = std::make_unique<ForeignMessages>();
 
-    m_view = std::make_unique<AppView>();
-    registerHostServices(&m_host);
-    QSignalSpy started(m_view.get(), &AppView::started);
-    m_view->run();
-    QTRY_COMPARE(started.size(), 1);
-    m_window = m_view->window();
-    m_window->resize(900, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    const QString failed = m_app.start(QSize(900, 800));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_window = m_app.window();
 
     m_ana = signUp(m_server, "Ana", "ana@example.org");
     QVERIFY(signInAs(m_ana));

@@ -1,10 +1,9 @@
 #include "api/words.h"
-#include "app_view.h"
 #include "navigation/navigator.h"
-#include "services/host_services.h"
 #include "support/foreign_messages.h"
 #include "support/isolated_environment.h"
 #include "support/quick_items.h"
+#include "support/running_app.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 #include "support/test_sets.h"
@@ -30,39 +29,27 @@ private slots:
     void examAnswerShowsFeedbackThenTurns();
 
 private:
-    QQuickItem *page() const { return currentPage(m_view->window()); }
-    QQuickItem *item(const QString &name) const { return findItem(page(), name); }
-    // Settled: the page is on top and the stack's transition is over.
-    bool open(const QString &address, const QString &pageName)
-    {
-        return openPage(m_view->window(), address, pageName);
-    }
+    QQuickItem *page() const { return m_app.page(); }
+    QQuickItem *item(const QString &name) const { return m_app.item(name); }
+    bool open(const QString &address, const QString &pageName) { return m_app.open(address, pageName); }
     static void press(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
 
     std::unique_ptr<IsolatedEnvironment> m_environment;
     std::unique_ptr<ForeignMessages> m_foreign;
     TestServer m_server;
     TestAccount m_account;
-    QObject m_host;
-    std::unique_ptr<AppView> m_view;
+    RunningApp m_app;
     QString m_setId;
 };
 
 void StudyScreensTest::initTestCase()
 {
-    qRegisterMetaType<QQuickWindow *>();
     m_environment = std::make_unique<IsolatedEnvironment>();
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_foreign = std::make_unique<ForeignMessages>();
-    m_view = std::make_unique<AppView>();
-    registerHostServices(&m_host);
-    QSignalSpy started(m_view.get(), &AppView::started);
-    m_view->run();
-    QTRY_COMPARE(started.size(), 1);
-    m_view->window()->resize(900, 800);
-    m_view->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
+    const QString failed = m_app.start(QSize(900, 800));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
     m_account = signUp(m_server, "Ines", "ines@example.org");
     QVERIFY(signInAs(m_account));
@@ -125,7 +112,7 @@ void StudyScreensTest::examAnswerShowsFeedbackThenTurns()
     QQuickItem *first = item("question_0");
     QVERIFY(first);
     QVERIFY(!findItem(first, "questionText")->property("text").toString().isEmpty());
-    auto *feedback = m_view->window()->findChild<QObject *>("examFeedback");
+    auto *feedback = m_app.window()->findChild<QObject *>("examFeedback");
     QVERIFY(feedback);
     press(findItem(first, "yesButton"));
     QTRY_VERIFY(feedback->property("visible").toBool());

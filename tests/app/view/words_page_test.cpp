@@ -1,9 +1,8 @@
 #include "api/words.h"
-#include "app_view.h"
 #include "navigation/navigator.h"
-#include "services/host_services.h"
 #include "support/isolated_environment.h"
 #include "support/quick_items.h"
+#include "support/running_app.h"
 #include "support/test_accounts.h"
 #include "support/test_server.h"
 #include "support/test_sets.h"
@@ -32,44 +31,28 @@ private slots:
     void examLauncherPushesTheChosenExam();
 
 private:
-    QQuickItem *page() const { return currentPage(m_view->window()); }
-    QQuickItem *item(const char *name) const
-    {
-        QQuickItem *current = page();
-        return current ? current->findChild<QQuickItem *>(name) : nullptr;
-    }
-    // Settled: the page is on top and the stack's transition is over.
-    bool open(const QString &address, const QString &pageName)
-    {
-        return openPage(m_view->window(), address, pageName);
-    }
+    QQuickItem *page() const { return m_app.page(); }
+    QQuickItem *item(const char *name) const { return m_app.child(name); }
+    bool open(const QString &address, const QString &pageName) { return m_app.open(address, pageName); }
     QString makeSet(const QString &title, const QStringList &words);
     QStringList shownWords(QQuickItem *list) const;
 
     std::unique_ptr<IsolatedEnvironment> m_environment;
     TestServer m_server;
     TestAccount m_account;
-    QObject m_host;
-    std::unique_ptr<AppView> m_view;
+    RunningApp m_app;
 };
 
 void WordsPageTest::initTestCase()
 {
-    qRegisterMetaType<QQuickWindow *>();
     m_environment = std::make_unique<IsolatedEnvironment>();
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
     m_account = signUp(m_server, "Noor", "noor@example.org");
     QVERIFY(!m_account.userId.isEmpty());
-    m_view = std::make_unique<AppView>();
-    registerHostServices(&m_host);
-    QSignalSpy started(m_view.get(), &AppView::started);
-    m_view->run();
-    QTRY_COMPARE(started.size(), 1);
+    const QString failed = m_app.start(QSize(800, 900));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(signInAs(m_account));
-    m_view->window()->resize(800, 900);
-    m_view->window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view->window()));
 }
 
 QString WordsPageTest::makeSet(const QString &title, const QStringList &words)
@@ -157,8 +140,7 @@ void WordsPageTest::emptySetShowsTheEmptyState()
     const int depth = Navigator::instance()->depth();
     QQuickItem *plus = item("emptyAddButton");
     QVERIFY(plus);
-    const QPointF centre = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2));
-    QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+    m_app.click(plus);
     QTRY_COMPARE(Navigator::instance()->currentAddress(),
                  QStringLiteral("/edit_words/?setId=%1&from=en&to=fa").arg(setId));
     QCOMPARE(Navigator::instance()->depth(), depth);
@@ -183,7 +165,7 @@ void WordsPageTest::closingTheEditorReloadsTheWords()
     QQuickItem *list = item("wordList");
     QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, 10000);
     QMetaObject::invokeMethod(page()->property("controller").value<QObject *>(), "editAll", Q_ARG(bool, false));
-    auto *stack = m_view->window()->findChild<QQuickItem *>("pageStack");
+    auto *stack = m_app.window()->findChild<QQuickItem *>("pageStack");
     QTRY_VERIFY(page()->objectName() == "editWordsPage" && !stack->property("busy").toBool());
 
     // A word stored meanwhile shows once the editor is left.
@@ -232,8 +214,7 @@ void WordsPageTest::examLauncherPushesTheChosenExam()
     };
     auto click = [&](QQuickItem *target) {
         QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view->window(), Qt::LeftButton, {}, centre.toPoint());
+        m_app.click(target);
     };
     for (const QString &row : rows)
         click(find(row));
