@@ -1,6 +1,7 @@
 #include "services/printing.h"
 
 #include "helpers/app_translations.h"
+#include "services/dialog_palette.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,6 +100,7 @@ PrintingResult Printing::printPdf(const QByteArray &pdf, const QString &fileName
 PrintingResult Printing::sharePdf(const QByteArray &pdf, const QString &fileName)
 {
     QDialog dialog(QApplication::activeWindow());
+    dialog.setPalette(dialogPalette());
     dialog.setWindowTitle(::tr(QStringLiteral("Share")) + QLatin1Char(' ') + safeFileName(fileName));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(

@@ -1,6 +1,7 @@
 #include "services/share.h"
 
 #include "helpers/app_translations.h"
+#include "services/dialog_palette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@ ShareDialog::ShareDialog(const QString &text, const QString &subject, QWidget *p
     , m_subject(subject)
 {
     setWindowTitle(::tr(QStringLiteral("Share")));
+    setPalette(dialogPalette());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(480, 360);
 
