@@ -130,6 +130,15 @@ TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
     auto r = dic("Cat", "English", "Persian");
     ASSERT_TRUE(r.success()) << r.raw;
     EXPECT_EQ(r.data()["meaning"], "gorbe");
+    // The learner's meaning and the dictionary's, told apart only by case, count once.
+    Json german = createSet(*api, *alice, "Kitchen");
+    api->post("words", alice->token, {{"word", "grater"}, {"meaning", "reibeisen"}, {"set_id", german["_id"]},
+                                      {"from", "en"}, {"to", "de"}});
+    auto grater = dic("grater", "English", "German");
+    ASSERT_TRUE(grater.success()) << grater.raw;
+    std::string meaning = grater.data()["meaning"];
+    EXPECT_EQ(meaning.rfind("reibeisen", 0), 0u) << meaning;
+    EXPECT_EQ(meaning.find("Reibeisen"), std::string::npos) << meaning;
     EXPECT_EQ(r.data()["rtl"], true);
     // And backwards, for the word editor's second button.
     auto back = dic("gorbe", "Persian", "English");

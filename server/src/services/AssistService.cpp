@@ -24,8 +24,13 @@ std::string joined(const std::vector<std::string> &parts, const std::string &glu
     return out;
 }
 
+// Adds value unless the list already holds it in any letter case ("reibeisen", "Reibeisen").
 void addUnique(std::vector<std::string> &list, const std::string &value) {
-    if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    if (value.empty()) return;
+    std::string key = Text::fold(value);
+    for (const std::string &item : list)
+        if (Text::fold(item) == key) return;
+    list.push_back(value);
 }
 
 std::string grammarName(const std::string &tag) {
