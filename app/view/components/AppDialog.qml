@@ -11,6 +11,7 @@ Dialog {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Scrim {}
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 32)
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(16, (parent.height - height) / 2) : 0

@@ -35,7 +35,7 @@ AppDialog {
         TextEdit {
             id: text
             objectName: "aiContentText"
-            width: scroll.availableWidth - 12
+            width: scroll.availableWidth - scroll.ScrollBar.vertical.width - 8
             text: dialog.answer
             readOnly: true
             selectByMouse: true

@@ -22,6 +22,7 @@ Dialog {
     readonly property var answer: controller.result
 
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(732, (parent ? parent.width : 732) - 32)
     height: Math.min(640, (parent ? parent.height : 640) - 32)

@@ -19,6 +19,7 @@ Dialog {
     readonly property DicContriller controller: DicContriller {}
 
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(700, (parent ? parent.width : 700) - 32)
     height: Math.min(640, (parent ? parent.height : 640) - 32)
@@ -36,13 +37,14 @@ Dialog {
         property alias icon: mark.source
         Layout.fillWidth: true
         spacing: 6
-        Image {
+        IconImage {
             id: mark
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
             sourceSize: Qt.size(14, 14)
+            color: Material.foreground
         }
         TextEdit {
             id: label
@@ -99,6 +101,9 @@ Dialog {
                 visible: !dialog.controller.loading && dialog.controller.results.length > 0
                 model: dialog.controller.results
                 ScrollBar.vertical: ScrollBar {}
+                // The entries are English: they run left to right in every interface.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 delegate: ColumnLayout {
                     id: entry
                     required property var modelData

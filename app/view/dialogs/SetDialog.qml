@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vocaby
 
@@ -61,7 +62,7 @@ AppDialog {
                 IconImage {
                     source: "qrc:/assets/icons/arrow_forward.svg"
                     sourceSize.width: 20; sourceSize.height: 20
-                    color: palette.text
+                    color: Material.foreground
                     mirror: dialog.mirrored
                 }
                 LanguageSelect { objectName: "toSelect"; controller: toField }

@@ -124,20 +124,8 @@ AppPage {
     }
 
     // The waiting layer of a save: dims and blocks the window.
-    Popup {
+    WaitingLayer {
         objectName: "savingLayer"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        visible: editWordsController.saving
-        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
-        BusyIndicator {
-            anchors.centerIn: parent
-            running: true
-            Material.accent: "white"
-        }
+        running: editWordsController.saving
     }
 }

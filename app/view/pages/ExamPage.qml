@@ -181,6 +181,7 @@ AppPage {
         visible: exam.feedbackShown
         modal: true
         dim: true
+        Overlay.modal: Scrim {}
         closePolicy: Popup.NoAutoClose
         width: 200
         padding: 16
@@ -214,6 +215,7 @@ AppPage {
         width: Math.min(500, page.width - 32)
         height: Math.min(implicitHeight, page.height - 32)
         modal: true
+        Overlay.modal: Scrim {}
         closePolicy: Popup.CloseOnEscape
         onOpened: Navigator.popupOpened(resultDialog)
         onClosed: {

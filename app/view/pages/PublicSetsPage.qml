@@ -60,7 +60,7 @@ AppPage {
             IconImage {
                 source: "qrc:/assets/icons/arrow_forward.svg"
                 sourceSize.width: 20; sourceSize.height: 20
-                color: palette.text
+                color: Material.foreground
                 mirror: page.mirrored
             }
             LanguageSelect {
@@ -143,7 +143,7 @@ AppPage {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
-                color: palette.text
+                color: Material.foreground
             }
         }
         footer: DialogButtonBox {

@@ -75,6 +75,7 @@ AppPage {
         height: parent ? parent.height : 0
         width: Math.min(300, page.width * 0.8)
         edge: page.mirrored ? Qt.RightEdge : Qt.LeftEdge
+        Overlay.modal: Scrim {}
         onOpened: Navigator.popupOpened(drawer)
         onClosed: Navigator.popupClosed(drawer)
 
@@ -101,6 +102,14 @@ AppPage {
                                 radius: 20
                                 color: "#33ffffff"
                                 visible: parent.source === ""
+                                // Without a photo: the first letter of the name.
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: drawer.visible ? setsController.userName().charAt(0).toUpperCase() : ""
+                                    color: "white"
+                                    font.pixelSize: 18
+                                    font.weight: Font.Medium
+                                }
                             }
                         }
                         Item { Layout.fillWidth: true }
@@ -213,6 +222,7 @@ AppPage {
                     Layout.alignment: Qt.AlignHCenter
                     icon.source: "qrc:/assets/icons/add.svg"
                     highlighted: true
+                    Material.accent: AppTheme.accent // the white icon needs the dark accent
                     onClicked: setDialog.openFor(null)
                 }
             }

@@ -45,6 +45,7 @@ AppPage {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             highlighted: true
+            Material.accent: AppTheme.accent // the white icon needs the dark accent
             text: qsTr("Retry")
             onClicked: controller.fetchStatistics()
         }

@@ -236,6 +236,7 @@ AppPage {
             Layout.preferredHeight: 56
             icon.source: "qrc:/assets/icons/add.svg"
             highlighted: true
+            Material.accent: AppTheme.accent // the white icon needs the dark accent
             onClicked: wordsController.editAll(true)
         }
     }
