@@ -40,7 +40,13 @@ AppPage {
         model: editWordsController.rows
         cacheBuffer: 600
         boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Beside the cards where the window has room, not over their delete badges.
+        ScrollBar.vertical: ScrollBar {
+            parent: list.parent
+            anchors.top: list.top
+            anchors.bottom: list.bottom
+            x: page.mirrored ? Math.max(0, list.x - width) : Math.min(parent.width - width, list.x + list.width)
+        }
         onDragEnded: if (verticalOvershoot < -80) editWordsController.fetchAllWords()
 
         delegate: Item {
