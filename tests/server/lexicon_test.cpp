@@ -169,6 +169,29 @@ protected:
         writeDictionary(dir / "dictd", "freedict-deu-eng", {{"Katze", "Katze <fem>\ncat\n"}}, true);
     }
     void TearDown() override { fs::remove_all(dir); }
+    // English–German articles of "mouse" and "lemon" with their rarer senses first,
+    // as the real dictionary has them.
+    void writeGerman() {
+        writeDictionary(dir / "dictd", "freedict-eng-deu",
+                        {{"lemon", "lemon /lˈɛmən/\n [coll.] Schrottlaube <fem>, Klapperkasten <masc>\n"
+                                   "      \"drive a lemon\"  - eine Schrottlaube fahren\n"},
+                         {"lemon", "lemon /lˈɛmən/\nZitrone <fem> [cook.]\n"},
+                         {"mouse", "mouse /mˈaʊs/ <v>\nMäuse fangen <v, intr>\n"},
+                         {"mouse", "mouse /mˈaʊs/\nMessrechen <masc>, Messharke <fem> [aviat.]\n"},
+                         {"mouse", "mouse /mˈaʊs/\nMaus <fem> [zool.]\n"},
+                         {"mouse", "mouse /mˈaʊs/\nMaus <fem>, Computermaus <fem> [comp.]\n"}},
+                        false);
+        writeDictionary(dir / "dictd", "freedict-deu-eng",
+                        {{"Katze", "Katze <fem>\ncat\n"},
+                         {"Klapperkasten", "Klapperkasten <masc>\n [coll.] lemon <n>, crock <n>\n"},
+                         {"Schrottlaube", "Schrottlaube <fem>\n [coll.] lemon <n>\n"},
+                         {"Zitrone", "Zitrone <fem>\n [cook.] lemon <n>\n"},
+                         {"Mäuse fangen", "Mäuse fangen <v>\nmouse <v>\n"},
+                         {"Messrechen", "Messrechen <masc>\ncomb <n>, mouse <n>\n"},
+                         {"Maus", "Maus <fem>\n [zool.] mouse <n>\n"},
+                         {"Maus", "Maus <fem>\nmouse <n>, computer mouse <n>\n"}},
+                        true);
+    }
     Lexicon lexicon() { return Lexicon({(dir / "wordnet").string(), (dir / "dictd").string()}); }
     fs::path dir;
 };
@@ -196,10 +219,19 @@ TEST(FreeDictArticleTest, ReadsTranslationsExamplesAndGrammar) {
         EXPECT_EQ(e.partOfSpeech, c.pos) << c.text;
         EXPECT_EQ(e.examples.size(), c.examples) << c.text;
     }
-    // Field and register labels mark their own translation only.
+    // Field and register labels mark their own translation only, unless they open
+    // the line; each translation keeps its own grammar.
     FreeDictEntry labelled = FreeDict::parseArticle("Katze <fem>\n [zool.] cat <n>, feline <n> [formal]; crab [techn.]\n");
     EXPECT_EQ(labelled.translations, (std::vector<std::string>{"cat", "feline", "crab"}));
     EXPECT_EQ(labelled.specialized, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(labelled.grammar, (std::vector<std::string>{"n", "n", ""}));
+    FreeDictEntry colloquial = FreeDict::parseArticle("lemon\n [coll.] Schrottlaube <fem>, Klapperkasten <masc>\n");
+    EXPECT_EQ(colloquial.specialized, (std::vector<bool>{true, true}));
+    FreeDictEntry mixed = FreeDict::parseArticle("plum\ntraumhaft <adj>, Zwetschge <fem>, Mäuse fangen <v, intr>\n");
+    EXPECT_EQ(mixed.grammar, (std::vector<std::string>{"adj", "n", "v"}));
+    // Country codes after a label, pronunciations and word beginnings are no translations.
+    FreeDictEntry country = FreeDict::parseArticle("Brazil\nBrasilien <neut> [geogr.] BR,  /bˌiːˈɑː/\nTraum… <adj>\n");
+    EXPECT_EQ(country.translations, std::vector<std::string>{"Brasilien"});
 }
 
 TEST_F(LexiconFiles, DictzipAndPlainDataReadTheSameArticles) {
@@ -236,6 +268,18 @@ TEST_F(LexiconFiles, TranslationsPreferWhatTheReverseDictionaryConfirms) {
     EXPECT_FALSE(lex.translate("cat", en, *Languages::find("fa")));
     EXPECT_TRUE(lex.canTranslate(de, fr));
     EXPECT_FALSE(lex.canTranslate(en, *Languages::find("Persian")));
+}
+
+TEST_F(LexiconFiles, TheEverydaySenseComesFirst) {
+    writeGerman();
+    Lexicon lex = lexicon();
+    Language en = *Languages::find("English"), de = *Languages::find("German");
+    // A colloquial line gives way to the fruit; a noun (WordNet's only part for
+    // "mouse") comes before the verb; the translation the word's articles agree
+    // on, whose reverse entry names the word first, before a rare sense.
+    EXPECT_EQ(lex.translate("lemon", en, de)->meanings, (std::vector<std::string>{"Zitrone"}));
+    EXPECT_EQ(lex.translate("mouse", en, de)->meanings.front(), "Maus");
+    EXPECT_EQ(lex.translate("mouse", en, de, "v")->meanings.front(), "Mäuse fangen");
 }
 
 TEST_F(LexiconFiles, WordNetSensesMorphologyAndTopics) {

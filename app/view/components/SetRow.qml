@@ -48,6 +48,7 @@ SwipeDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.set.shortDescription
+                visible: text.length > 0 // a title alone sits in the middle of the row
                 opacity: 0.7
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft

@@ -55,6 +55,37 @@ bool hasSpecialLabel(const std::string &line) {
     return false;
 }
 
+// Where the labels that open a line end: "[Br.] [slang] Birne" → 15.
+std::size_t leadingLabelsEnd(const std::string &line) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == ' ') {
+            ++at;
+        } else if (line[at] == '[') {
+            std::size_t close = line.find(']', at);
+            if (close == std::string::npos) break;
+            at = close + 1;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The grammar a translation carries: "Maus <fem>" a noun, "traumhaft <adj>" an adjective.
+std::string grammarOf(const std::string &part) {
+    auto open = part.find('<');
+    auto close = part.find('>', open);
+    if (open == std::string::npos || close == std::string::npos) return "";
+    std::string tag = Text::trim(part.substr(open + 1, close - open - 1));
+    tag = tag.substr(0, tag.find(','));
+    static const std::vector<std::string> nouns = {"n", "fem", "masc", "neut", "pl"};
+    if (std::find(nouns.begin(), nouns.end(), tag) != nouns.end()) return "n";
+    if (tag == "v" || tag == "vt" || tag == "vi") return "v";
+    if (tag == "adj" || tag == "adv") return tag;
+    return "";
+}
+
 std::string stripSenseNumbers(std::string text) {
     // "1. mégère" → "mégère"; a trailing " 2." that starts the next sense goes too.
     std::size_t i = 0;
@@ -96,7 +127,7 @@ std::optional<FreeDict> FreeDict::open(const std::string &basePath) {
         e.key = Text::fold(head);
         index.push_back(std::move(e));
     }
-    std::sort(index.begin(), index.end());
+    std::stable_sort(index.begin(), index.end()); // a headword's articles stay in the file's order
     return FreeDict(std::move(*data), std::move(index));
 }
 
@@ -110,6 +141,12 @@ std::vector<FreeDictEntry> FreeDict::lookup(const std::string &word, std::size_t
         if (!entry.translations.empty()) out.push_back(std::move(entry));
     }
     return out;
+}
+
+std::size_t FreeDict::articles(const std::string &word) const {
+    IndexEntry probe{Text::fold(Text::trim(word)), 0, 0};
+    auto [first, last] = std::equal_range(index_.begin(), index_.end(), probe);
+    return static_cast<std::size_t>(std::distance(first, last));
 }
 
 FreeDictEntry FreeDict::parseArticle(const std::string &text) {
@@ -143,7 +180,10 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
                 entry.examples.emplace_back(line.substr(1, close - 1), Text::trim(line.substr(dash + 3)));
             continue;
         }
-        // Translations are parted by "," or ";" outside brackets; labels belong to their part.
+        // Translations are parted by "," or ";" outside brackets; labels belong to
+        // their part, and those that open the line ("[coll.] Schrottlaube, Klapperkasten")
+        // to all of its parts.
+        std::string leading = line.substr(0, leadingLabelsEnd(line));
         std::vector<std::string> parts(1);
         int depth = 0;
         for (char ch : line) {
@@ -153,12 +193,15 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
             else parts.back() += ch;
         }
         for (const std::string &raw : parts) {
-            std::string part = stripSenseNumbers(withoutBrackets(raw));
-            if (part.empty() || part.size() > 80) continue;
+            // What follows a label is no longer the translation ("Brasilien <neut> [geogr.] BR"),
+            // and "Traum…" or a pronunciation is none.
+            std::string part = stripSenseNumbers(withoutBrackets(raw.substr(0, raw.find('[', leadingLabelsEnd(raw)))));
+            if (part.empty() || part.size() > 80 || part[0] == '/' || part.ends_with("…")) continue;
             if (std::find(entry.translations.begin(), entry.translations.end(), part) != entry.translations.end())
                 continue;
             entry.translations.push_back(part);
-            entry.specialized.push_back(hasSpecialLabel(raw));
+            entry.specialized.push_back(hasSpecialLabel(raw) || hasSpecialLabel(leading));
+            entry.grammar.push_back(grammarOf(raw));
         }
     }
     return entry;

@@ -16,6 +16,8 @@ struct FreeDictEntry {
     std::vector<std::pair<std::string, std::string>> examples; // (source sentence, its translation)
     // Per translation: labelled with a field or register ([techn.], [ugs.]) other than everyday ones.
     std::vector<bool> specialized;
+    // Per translation: its own grammar ("n" for a gendered noun, "v", "adj", "adv"), or empty.
+    std::vector<std::string> grammar;
 };
 
 // A FreeDict dictionary in dictd form: NAME.index (sorted by the dictionary's own
@@ -26,6 +28,8 @@ public:
     static std::optional<FreeDict> open(const std::string &basePath);
     // The articles whose headword equals `word` ignoring case (at most `max`).
     std::vector<FreeDictEntry> lookup(const std::string &word, std::size_t max = 40) const;
+    // How many articles the headword has: the dictionary says more of common words.
+    std::size_t articles(const std::string &word) const;
     std::size_t headwords() const { return index_.size(); }
     // Reads one article's text; public for tests of the text format.
     static FreeDictEntry parseArticle(const std::string &text);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vocaby {
@@ -14,6 +15,30 @@ std::size_t maxMeanings = 3;
 
 void addUnique(std::vector<std::string> &list, const std::string &value) {
     if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+// The dictionaries' grammar tag of a WordNet part of speech.
+std::string grammarTag(char pos) {
+    switch (pos) {
+    case 'n': return "n";
+    case 'v': return "v";
+    case 'a': return "adj";
+    default: return "adv";
+    }
+}
+
+// The part of speech an English word is most often used in, by WordNet's tagged
+// sense counts: a noun unless another part is clearly commoner ("mouse", "plum":
+// nouns; "sink": a verb); empty for a word WordNet lacks.
+std::string commonestPart(const WordNet &wn, const std::string &word) {
+    std::string key = WordNet::lemmaKey(word), best;
+    int bestCount = -1;
+    for (char pos : WordNet::parts) {
+        if (wn.senses(key, pos).empty()) continue;
+        int count = (wn.familiarity(key, pos) + 1) * (pos == 'n' ? 3 : 1);
+        if (count > bestCount) bestCount = count, best = grammarTag(pos);
+    }
+    return best;
 }
 
 } // namespace
@@ -86,6 +111,12 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     }
     if (entries.empty()) return std::nullopt;
 
+    // Without a grammar asked for, an English word is taken in its commonest
+    // part of speech ("mouse" → Maus before "Mäuse fangen").
+    std::string wanted = partOfSpeech;
+    if (wanted.empty() && from.isEnglish())
+        if (const WordNet *wn = wordnet()) wanted = commonestPart(*wn, asked);
+
     // A translation whose own entry in the reverse dictionary leads back to the
     // word is the common one ("cat" → "chat", not "mégère").
     const FreeDict *reverse = dictionary(to.freedict, from.freedict);
@@ -94,8 +125,11 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
         std::string text;
         bool confirmed = false;
         bool specialized = false;
-        bool asked = false; // of an entry with the asked grammar
-        int commonness = 0; // of an English translation, from WordNet
+        int grammar = 1;      // 0: the wanted grammar, 1: none given, 2: another one
+        int commonness = 0;   // of an English translation, from WordNet
+        std::size_t reverseRank = SIZE_MAX; // the word's place among the reverse entry's translations
+        std::size_t reverseArticles = 0;    // the reverse dictionary's articles on the translation
+        int occurrences = 1;                // the word's articles that give this translation
         const FreeDictEntry *entry = nullptr;
     };
     std::vector<Candidate> candidates;
@@ -103,30 +137,45 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     Translation result;
     std::size_t checked = 0;
     for (const FreeDictEntry &entry : entries) {
-        if (result.partOfSpeech.empty() || entry.partOfSpeech == partOfSpeech) result.partOfSpeech = entry.partOfSpeech;
+        if (result.partOfSpeech.empty() || entry.partOfSpeech == wanted) result.partOfSpeech = entry.partOfSpeech;
         for (std::size_t i = 0; i < entry.translations.size(); ++i) {
             const std::string &text = entry.translations[i];
-            if (std::any_of(candidates.begin(), candidates.end(), [&](const Candidate &c) { return c.text == text; }))
+            auto seen = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate &c) { return c.text == text; });
+            if (seen != candidates.end()) {
+                // Plain in any article is plain ("Fenster" of a building and of a screen).
+                ++seen->occurrences;
+                seen->specialized = seen->specialized && entry.specialized[i];
                 continue;
-            Candidate c{text, false, entry.specialized[i], !partOfSpeech.empty() && entry.partOfSpeech == partOfSpeech,
-                        0, &entry};
-            if (reverse && ++checked <= 100)
+            }
+            const std::string &grammar = entry.grammar[i].empty() ? entry.partOfSpeech : entry.grammar[i];
+            Candidate c{text, false, entry.specialized[i],
+                        wanted.empty() || grammar.empty() ? 1 : grammar == wanted ? 0 : 2, 0, SIZE_MAX, 0, 1, &entry};
+            if (reverse && ++checked <= 100) {
                 for (const FreeDictEntry &r : reverse->lookup(text, 8))
-                    for (const std::string &t : r.translations)
-                        if (Text::fold(t) == folded) c.confirmed = true;
+                    for (std::size_t k = 0; k < r.translations.size(); ++k)
+                        if (Text::fold(r.translations[k]) == folded)
+                            c.confirmed = true, c.reverseRank = std::min(c.reverseRank, k);
+                c.reverseArticles = reverse->articles(text);
+            }
             if (wn)
                 for (char pos : WordNet::parts) c.commonness += wn->familiarity(WordNet::lemmaKey(text), pos);
             candidates.push_back(std::move(c));
         }
     }
     // Best first: an everyday translation that leads back to the word; then the
-    // commoner English word ("dog" before "mine car"); then the sense the
-    // dictionary illustrates with more examples ("Zitrone" before "Schrottlaube").
+    // commoner English word ("dog" before "mine car"); then one whose reverse
+    // entry names the word first and little else ("Maus": mouse, before
+    // "Messrechen": comb, mouse; "Vogel": bird, before "Mieze": bird, chick,
+    // pussycat, ...); then the sense the dictionary illustrates with more examples.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.asked != b.asked) return a.asked;
+        if (a.grammar != b.grammar) return a.grammar < b.grammar;
         bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;
         if (aBest != bBest) return aBest;
         if (a.commonness != b.commonness) return a.commonness > b.commonness;
+        if (a.occurrences != b.occurrences) return a.occurrences > b.occurrences;
+        if (a.reverseRank != b.reverseRank) return a.reverseRank < b.reverseRank;
+        if (a.confirmed && b.confirmed && a.reverseArticles != b.reverseArticles)
+            return a.reverseArticles > b.reverseArticles;
         if (a.entry->examples.size() != b.entry->examples.size())
             return a.entry->examples.size() > b.entry->examples.size();
         if (a.specialized != b.specialized) return !a.specialized;
