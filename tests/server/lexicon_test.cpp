@@ -179,7 +179,11 @@ protected:
                          {"mouse", "mouse /mˈaʊs/ <v>\nMäuse fangen <v, intr>\n"},
                          {"mouse", "mouse /mˈaʊs/\nMessrechen <masc>, Messharke <fem> [aviat.]\n"},
                          {"mouse", "mouse /mˈaʊs/\nMaus <fem> [zool.]\n"},
-                         {"mouse", "mouse /mˈaʊs/\nMaus <fem>, Computermaus <fem> [comp.]\n"}},
+                         {"mouse", "mouse /mˈaʊs/\nMaus <fem>, Computermaus <fem> [comp.]\n"},
+                         {"city", "city /sˈɪti/\nStadt <fem>\n"},
+                         {"civic", "civic /sˈɪvɪk/ <adj>\nStadt…, städtisch <adj>\n"},
+                         {"eat", "eat /ˈiːt/ <v>\nessen <v>\n"},
+                         {"meal", "meal /mˈiːl/\nEssen <neut>, Mahlzeit <fem>\n"}},
                         false);
         writeDictionary(dir / "dictd", "freedict-deu-eng",
                         {{"Katze", "Katze <fem>\ncat\n"},
@@ -189,7 +193,11 @@ protected:
                          {"Mäuse fangen", "Mäuse fangen <v>\nmouse <v>\n"},
                          {"Messrechen", "Messrechen <masc>\ncomb <n>, mouse <n>\n"},
                          {"Maus", "Maus <fem>\n [zool.] mouse <n>\n"},
-                         {"Maus", "Maus <fem>\nmouse <n>, computer mouse <n>\n"}},
+                         {"Maus", "Maus <fem>\nmouse <n>, computer mouse <n>\n"},
+                         {"Stadt", "Stadt… /ʃtˈat/ <adj>\ncivic <adj>, urban <adj>\n"},
+                         {"Stadt", "Stadt /ʃtˈat/ <fem, n, sg>\ncity <n>, town <n>\n"},
+                         {"essen", "essen /ˈɛsən/ <v>\neat <v>\n"},
+                         {"Essen", "Essen /ˈɛsən/ <neut, n, sg>\nmeal <n>, food <n>\n"}},
                         true);
     }
     Lexicon lexicon() { return Lexicon({(dir / "wordnet").string(), (dir / "dictd").string()}); }
@@ -280,6 +288,11 @@ TEST_F(LexiconFiles, TheEverydaySenseComesFirst) {
     EXPECT_EQ(lex.translate("lemon", en, de)->meanings, (std::vector<std::string>{"Zitrone"}));
     EXPECT_EQ(lex.translate("mouse", en, de)->meanings.front(), "Maus");
     EXPECT_EQ(lex.translate("mouse", en, de, "v")->meanings.front(), "Mäuse fangen");
+    // The other way: "Stadt…" is an article on compounds, not on "Stadt"; letter
+    // case tells the verb from the noun.
+    EXPECT_EQ(lex.translate("Stadt", de, en)->meanings.front(), "city");
+    EXPECT_EQ(lex.translate("essen", de, en)->meanings, std::vector<std::string>{"eat"});
+    EXPECT_EQ(lex.translate("Essen", de, en)->meanings.front(), "meal");
 }
 
 TEST_F(LexiconFiles, WordNetSensesMorphologyAndTopics) {

@@ -72,18 +72,22 @@ std::size_t leadingLabelsEnd(const std::string &line) {
     return at;
 }
 
+// The part of speech a grammar tag names: a gender or number is a noun's.
+std::string partOfSpeechOf(const std::string &tag) {
+    static const std::vector<std::string> nouns = {"n", "fem", "masc", "neut", "pl"};
+    if (std::find(nouns.begin(), nouns.end(), tag) != nouns.end()) return "n";
+    if (tag == "v" || tag == "vt" || tag == "vi") return "v";
+    if (tag == "adj" || tag == "adv") return tag;
+    return "";
+}
+
 // The grammar a translation carries: "Maus <fem>" a noun, "traumhaft <adj>" an adjective.
 std::string grammarOf(const std::string &part) {
     auto open = part.find('<');
     auto close = part.find('>', open);
     if (open == std::string::npos || close == std::string::npos) return "";
     std::string tag = Text::trim(part.substr(open + 1, close - open - 1));
-    tag = tag.substr(0, tag.find(','));
-    static const std::vector<std::string> nouns = {"n", "fem", "masc", "neut", "pl"};
-    if (std::find(nouns.begin(), nouns.end(), tag) != nouns.end()) return "n";
-    if (tag == "v" || tag == "vt" || tag == "vi") return "v";
-    if (tag == "adj" || tag == "adv") return tag;
-    return "";
+    return partOfSpeechOf(tag.substr(0, tag.find(',')));
 }
 
 std::string stripSenseNumbers(std::string text) {
@@ -138,7 +142,9 @@ std::vector<FreeDictEntry> FreeDict::lookup(const std::string &word, std::size_t
     auto [first, last] = std::equal_range(index_.begin(), index_.end(), probe);
     for (auto it = first; it != last && out.size() < max; ++it) {
         FreeDictEntry entry = parseArticle(data_.read(it->offset, it->length));
-        if (!entry.translations.empty()) out.push_back(std::move(entry));
+        // "Vogel…" (avian) is an article on compounds, not on "Vogel".
+        if (entry.translations.empty() || entry.headword.ends_with("…")) continue;
+        out.push_back(std::move(entry));
     }
     return out;
 }
@@ -167,7 +173,9 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
             auto gt = line.rfind('>');
             if (lt != std::string::npos && gt != std::string::npos && gt > lt) {
                 std::string grammar = line.substr(lt + 1, gt - lt - 1);
-                entry.partOfSpeech = Text::trim(grammar.substr(0, grammar.find(',')));
+                std::string tag = Text::trim(grammar.substr(0, grammar.find(',')));
+                std::string part = partOfSpeechOf(tag);
+                entry.partOfSpeech = part.empty() ? tag : part; // "Maus <fem, n, sg>": a noun
             }
             continue;
         }

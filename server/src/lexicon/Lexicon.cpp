@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 namespace vocaby {
 namespace {
@@ -39,6 +40,16 @@ std::string commonestPart(const WordNet &wn, const std::string &word) {
         if (count > bestCount) bestCount = count, best = grammarTag(pos);
     }
     return best;
+}
+
+// The grammar most of a word's articles give, or empty.
+std::string commonestGrammar(const std::vector<FreeDictEntry> &entries) {
+    std::map<std::string, int> counts;
+    for (const FreeDictEntry &entry : entries)
+        if (!entry.partOfSpeech.empty()) ++counts[entry.partOfSpeech];
+    auto best = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto &a, const auto &b) { return a.second < b.second; });
+    return best == counts.end() ? "" : best->first;
 }
 
 } // namespace
@@ -110,12 +121,19 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
             }
     }
     if (entries.empty()) return std::nullopt;
+    // Letter case tells words apart where the dictionary has both ("essen": eat,
+    // "Essen": meal).
+    if (std::any_of(entries.begin(), entries.end(), [&](const FreeDictEntry &e) { return e.headword == asked; }))
+        std::erase_if(entries, [&](const FreeDictEntry &e) { return e.headword != asked; });
 
     // Without a grammar asked for, an English word is taken in its commonest
     // part of speech ("mouse" → Maus before "Mäuse fangen").
+    // Another language's word is taken in the part of speech most of its
+    // articles give ("Geld": money before monetary).
     std::string wanted = partOfSpeech;
     if (wanted.empty() && from.isEnglish())
         if (const WordNet *wn = wordnet()) wanted = commonestPart(*wn, asked);
+    if (wanted.empty()) wanted = commonestGrammar(entries);
 
     // A translation whose own entry in the reverse dictionary leads back to the
     // word is the common one ("cat" → "chat", not "mégère").
@@ -171,8 +189,8 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
         if (a.grammar != b.grammar) return a.grammar < b.grammar;
         bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;
         if (aBest != bBest) return aBest;
-        if (a.commonness != b.commonness) return a.commonness > b.commonness;
         if (a.occurrences != b.occurrences) return a.occurrences > b.occurrences;
+        if (a.commonness != b.commonness) return a.commonness > b.commonness;
         if (a.reverseRank != b.reverseRank) return a.reverseRank < b.reverseRank;
         if (a.confirmed && b.confirmed && a.reverseArticles != b.reverseArticles)
             return a.reverseArticles > b.reverseArticles;
