@@ -81,13 +81,15 @@ std::string partOfSpeechOf(const std::string &tag) {
     return "";
 }
 
+// The first tag of a grammar: "fem, n, sg" → "fem".
+std::string firstTag(const std::string &grammar) { return Text::trim(grammar.substr(0, grammar.find(','))); }
+
 // The grammar a translation carries: "Maus <fem>" a noun, "traumhaft <adj>" an adjective.
 std::string grammarOf(const std::string &part) {
     auto open = part.find('<');
     auto close = part.find('>', open);
     if (open == std::string::npos || close == std::string::npos) return "";
-    std::string tag = Text::trim(part.substr(open + 1, close - open - 1));
-    return partOfSpeechOf(tag.substr(0, tag.find(',')));
+    return partOfSpeechOf(firstTag(part.substr(open + 1, close - open - 1)));
 }
 
 std::string stripSenseNumbers(std::string text) {
@@ -135,11 +137,16 @@ std::optional<FreeDict> FreeDict::open(const std::string &basePath) {
     return FreeDict(std::move(*data), std::move(index));
 }
 
+std::pair<FreeDict::Index::const_iterator, FreeDict::Index::const_iterator>
+FreeDict::articlesOf(const std::string &word) const {
+    IndexEntry probe{Text::fold(Text::trim(word)), 0, 0};
+    if (probe.key.empty()) return {index_.end(), index_.end()};
+    return std::equal_range(index_.begin(), index_.end(), probe);
+}
+
 std::vector<FreeDictEntry> FreeDict::lookup(const std::string &word, std::size_t max) const {
     std::vector<FreeDictEntry> out;
-    IndexEntry probe{Text::fold(Text::trim(word)), 0, 0};
-    if (probe.key.empty()) return out;
-    auto [first, last] = std::equal_range(index_.begin(), index_.end(), probe);
+    auto [first, last] = articlesOf(word);
     for (auto it = first; it != last && out.size() < max; ++it) {
         FreeDictEntry entry = parseArticle(data_.read(it->offset, it->length));
         // "Vogel…" (avian) is an article on compounds, not on "Vogel".
@@ -150,8 +157,7 @@ std::vector<FreeDictEntry> FreeDict::lookup(const std::string &word, std::size_t
 }
 
 std::size_t FreeDict::articles(const std::string &word) const {
-    IndexEntry probe{Text::fold(Text::trim(word)), 0, 0};
-    auto [first, last] = std::equal_range(index_.begin(), index_.end(), probe);
+    auto [first, last] = articlesOf(word);
     return static_cast<std::size_t>(std::distance(first, last));
 }
 
@@ -172,8 +178,7 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
             auto lt = line.rfind('<');
             auto gt = line.rfind('>');
             if (lt != std::string::npos && gt != std::string::npos && gt > lt) {
-                std::string grammar = line.substr(lt + 1, gt - lt - 1);
-                std::string tag = Text::trim(grammar.substr(0, grammar.find(',')));
+                std::string tag = firstTag(line.substr(lt + 1, gt - lt - 1));
                 std::string part = partOfSpeechOf(tag);
                 entry.partOfSpeech = part.empty() ? tag : part; // "Maus <fem, n, sg>": a noun
             }
@@ -191,7 +196,7 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
         // Translations are parted by "," or ";" outside brackets; labels belong to
         // their part, and those that open the line ("[coll.] Schrottlaube, Klapperkasten")
         // to all of its parts.
-        std::string leading = line.substr(0, leadingLabelsEnd(line));
+        bool lineSpecialized = hasSpecialLabel(line.substr(0, leadingLabelsEnd(line)));
         std::vector<std::string> parts(1);
         int depth = 0;
         for (char ch : line) {
@@ -208,7 +213,7 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
             if (std::find(entry.translations.begin(), entry.translations.end(), part) != entry.translations.end())
                 continue;
             entry.translations.push_back(part);
-            entry.specialized.push_back(hasSpecialLabel(raw) || hasSpecialLabel(leading));
+            entry.specialized.push_back(lineSpecialized || hasSpecialLabel(raw));
             entry.grammar.push_back(grammarOf(raw));
         }
     }

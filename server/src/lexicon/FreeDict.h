@@ -41,9 +41,12 @@ private:
         std::uint64_t length;
         bool operator<(const IndexEntry &o) const { return key < o.key; }
     };
-    FreeDict(Dictzip data, std::vector<IndexEntry> index) : data_(std::move(data)), index_(std::move(index)) {}
+    using Index = std::vector<IndexEntry>;
+    FreeDict(Dictzip data, Index index) : data_(std::move(data)), index_(std::move(index)) {}
+    // The index entries of a headword (none for an empty word).
+    std::pair<Index::const_iterator, Index::const_iterator> articlesOf(const std::string &word) const;
     Dictzip data_;
-    std::vector<IndexEntry> index_;
+    Index index_;
 };
 
 } // namespace vocaby

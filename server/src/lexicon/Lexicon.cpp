@@ -35,7 +35,7 @@ std::string commonestPart(const WordNet &wn, const std::string &word) {
     std::string key = WordNet::lemmaKey(word), best;
     int bestCount = -1;
     for (char pos : WordNet::parts) {
-        if (wn.senses(key, pos).empty()) continue;
+        if (!wn.listed(key, pos)) continue;
         int count = (wn.familiarity(key, pos) + 1) * (pos == 'n' ? 3 : 1);
         if (count > bestCount) bestCount = count, best = grammarTag(pos);
     }
@@ -126,10 +126,9 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     if (std::any_of(entries.begin(), entries.end(), [&](const FreeDictEntry &e) { return e.headword == asked; }))
         std::erase_if(entries, [&](const FreeDictEntry &e) { return e.headword != asked; });
 
-    // Without a grammar asked for, an English word is taken in its commonest
-    // part of speech ("mouse" → Maus before "Mäuse fangen").
-    // Another language's word is taken in the part of speech most of its
-    // articles give ("Geld": money before monetary).
+    // Without a grammar asked for, an English word is taken in its commonest part
+    // of speech ("mouse" → Maus before "Mäuse fangen"), another language's word in
+    // the one most of its articles give ("Geld": money before monetary).
     std::string wanted = partOfSpeech;
     if (wanted.empty() && from.isEnglish())
         if (const WordNet *wn = wordnet()) wanted = commonestPart(*wn, asked);
@@ -180,11 +179,12 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
             candidates.push_back(std::move(c));
         }
     }
-    // Best first: an everyday translation that leads back to the word; then the
-    // commoner English word ("dog" before "mine car"); then one whose reverse
-    // entry names the word first and little else ("Maus": mouse, before
-    // "Messrechen": comb, mouse; "Vogel": bird, before "Mieze": bird, chick,
-    // pussycat, ...); then the sense the dictionary illustrates with more examples.
+    // Best first, in the wanted grammar: an everyday translation that leads back to
+    // the word; then the one more of the word's articles give ("Fenster"); the
+    // commoner English word ("dog" before "mine car"); one whose reverse entry names
+    // the word first ("Maus": mouse, before "Messrechen": comb, mouse); one the
+    // reverse dictionary has more articles on ("Hund" before "Bandhaken"); the
+    // sense the dictionary illustrates with more examples.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         if (a.grammar != b.grammar) return a.grammar < b.grammar;
         bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;

@@ -241,6 +241,8 @@ int WordNet::familiarity(const std::string &lemma, char pos) const {
     return it == p.index.end() ? 0 : it->second.tagged;
 }
 
+bool WordNet::listed(const std::string &lemma, char pos) const { return part(pos).index.contains(lemma); }
+
 std::optional<Synset> WordNet::synset(char pos, std::uint32_t offset) const {
     const std::string &data = part(pos).data;
     if (offset >= data.size()) return std::nullopt;

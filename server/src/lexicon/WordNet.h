@@ -47,6 +47,8 @@ public:
     int senseRank(const std::string &lemma, char pos, std::uint32_t offset) const;
     // How often a lemma was met in the tagged corpus (0 when never or unknown).
     int familiarity(const std::string &lemma, char pos) const;
+    // Whether the index lists the lemma for a part of speech.
+    bool listed(const std::string &lemma, char pos) const;
     // Index form of a text: trimmed, lower case, spaces as "_".
     static std::string lemmaKey(const std::string &text);
 

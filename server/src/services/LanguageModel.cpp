@@ -43,8 +43,9 @@ std::string LanguageModel::describe() const {
     return configured() ? settings_.model + " at " + origin_ : "none (the address is not usable)";
 }
 
-void LanguageModel::fail(const std::string &why) const {
+std::nullopt_t LanguageModel::fail(const std::string &why) const {
     Log::error(kLog, "the chat service did not answer usefully (" + why + "); the offline engine answers");
+    return std::nullopt;
 }
 
 std::optional<std::string> LanguageModel::complete(const std::string &task, const Json &input) const {
@@ -63,18 +64,9 @@ std::optional<std::string> LanguageModel::complete(const std::string &task, cons
                  {"temperature", 0.2},
                  {"response_format", {{"type", "json_object"}}}};
     auto res = client.Post(path_.c_str(), headers, body.dump(), "application/json");
-    if (!res) {
-        fail(httplib::to_string(res.error()));
-        return std::nullopt;
-    }
-    if (res->status != 200) {
-        fail("status " + std::to_string(res->status));
-        return std::nullopt;
-    }
-    if (res->body.size() > maxAnswerBytes) {
-        fail("the answer is too long");
-        return std::nullopt;
-    }
+    if (!res) return fail(httplib::to_string(res.error()));
+    if (res->status != 200) return fail("status " + std::to_string(res->status));
+    if (res->body.size() > maxAnswerBytes) return fail("the answer is too long");
     Json reply = Json::parse(res->body, nullptr, false);
     const Json *content = nullptr;
     if (reply.is_object() && reply.contains("choices") && reply["choices"].is_array() && !reply["choices"].empty()) {
@@ -83,10 +75,7 @@ std::optional<std::string> LanguageModel::complete(const std::string &task, cons
             choice["message"].contains("content") && choice["message"]["content"].is_string())
             content = &choice["message"]["content"];
     }
-    if (!content) {
-        fail("no message in the reply");
-        return std::nullopt;
-    }
+    if (!content) return fail("no message in the reply");
     return content->get<std::string>();
 }
 
@@ -95,10 +84,7 @@ std::optional<Json> LanguageModel::ask(const std::string &task, const Json &inpu
     std::optional<std::string> text = complete(task, input);
     if (!text) return std::nullopt;
     Json answer = Json::parse(unfenced(*text), nullptr, false);
-    if (!answer.is_object()) {
-        fail("the message is not a JSON object");
-        return std::nullopt;
-    }
+    if (!answer.is_object()) return fail("the message is not a JSON object");
     return answer;
 }
 

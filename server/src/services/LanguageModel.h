@@ -27,7 +27,8 @@ public:
 
 private:
     std::optional<std::string> complete(const std::string &task, const Json &input) const;
-    void fail(const std::string &why) const;
+    // Logs why the model gave no answer; returns the empty answer.
+    std::nullopt_t fail(const std::string &why) const;
 
     Settings settings_;
     std::string origin_; // scheme://host[:port]

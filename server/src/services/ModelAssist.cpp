@@ -15,17 +15,21 @@ constexpr std::size_t maxPairs = 40;
 constexpr std::size_t maxSynonyms = 8;
 constexpr std::size_t contentWords = 60;
 
-// A member that must be a text of at most `max` bytes of valid UTF-8, trimmed.
-// Absent members read as "" when `required` is false.
+// A text of at most `max` bytes of valid UTF-8, trimmed; empty only when `mayBeEmpty`.
+std::optional<std::string> checkedText(const Json &value, std::size_t max, bool mayBeEmpty) {
+    if (!value.is_string()) return std::nullopt;
+    std::string text = Text::trim(value.get<std::string>());
+    if (text.size() > max || !Text::isValidUtf8(text) || (!mayBeEmpty && text.empty())) return std::nullopt;
+    return text;
+}
+
+// A member that must be such a text. Absent members read as "" when `required` is false.
 std::optional<std::string> textMember(const Json &object, const char *name, std::size_t max, bool required) {
     if (!object.contains(name) || object[name].is_null()) {
         if (required) return std::nullopt;
         return std::string();
     }
-    if (!object[name].is_string()) return std::nullopt;
-    std::string value = Text::trim(object[name].get<std::string>());
-    if (value.size() > max || !Text::isValidUtf8(value) || (required && value.empty())) return std::nullopt;
-    return value;
+    return checkedText(object[name], max, !required);
 }
 
 bool mentions(const std::string &folded, const std::string &text) {
@@ -56,10 +60,9 @@ std::optional<Json> ModelAssist::dictionary(const std::string &word, const Langu
     if (answer->contains("synonyms") && !(*answer)["synonyms"].is_null()) {
         if (!(*answer)["synonyms"].is_array()) return std::nullopt;
         for (const Json &s : (*answer)["synonyms"]) {
-            if (!s.is_string()) return std::nullopt;
-            std::string text = Text::trim(s.get<std::string>());
-            if (text.empty() || text.size() > maxWordBytes || !Text::isValidUtf8(text)) return std::nullopt;
-            if (synonyms.size() < maxSynonyms && Text::fold(text) != Text::fold(word)) synonyms.push_back(text);
+            auto text = checkedText(s, maxWordBytes, false);
+            if (!text) return std::nullopt;
+            if (synonyms.size() < maxSynonyms && Text::fold(*text) != Text::fold(word)) synonyms.push_back(*text);
         }
     }
     out["synonyms"] = std::move(synonyms);
