@@ -375,6 +375,68 @@ TEST_F(LexiconFiles, PersianComesFromTheCoreLexiconBothWays) {
     ASSERT_TRUE(core);
     EXPECT_EQ(core->size(), 10u);
     EXPECT_EQ(core->related(*core->entries("large").front()), std::vector<std::string>{"big"});
+    // Bengali য় typed as one code point or as য with its nukta.
+    EXPECT_EQ(CoreLexicon::key("\u09AF\u09BC"), CoreLexicon::key("\u09DF"));
+}
+
+TEST_F(LexiconFiles, ChineseComesFromCedictRankedByEverydayUse) {
+    fs::create_directories(dir / "lexicon" / "frequency");
+    // 于 is common as "in"; its rare reading "to go" must not win over 去.
+    writeFile(dir / "lexicon" / "zh-en.cedict.tsv",
+              "# simplified, pinyin, senses\n狗\tgou3\tdog\n犬\tquan3\tdog\n去\tqu4\tto go\tto go to\tlast\n"
+              "于\tyu2\tto go\tto take\n于\tyu2\tin; at; on\tto; toward\tfrom\tthan\tby\n"
+              "美\tmei3\tbeautiful\tvery satisfactory; good\n美丽\tmei3 li4\tbeautiful\n"
+              "房子\tfang2 zi5\thouse\tbuilding\tapartment\n房屋\tfang2 wu1\thouse; building\n"
+              "看\tkan4\tto see; to look at\tto read\n");
+    writeFile(dir / "lexicon" / "frequency" / "zh.txt", "于\n去\n美\n狗\n房子\n看\n房屋\n");
+    Lexicon lex({(dir / "wordnet").string(), (dir / "dictd").string(), (dir / "lexicon").string()});
+    Language en = *Languages::find("English"), zh = *Languages::find("Chinese"), fr = *Languages::find("French");
+    struct Case {
+        std::string word;
+        Language from, to;
+        std::vector<std::string> meanings;
+        std::string part;
+    };
+    std::vector<Case> cases = {
+        {"dog", en, zh, {"狗"}, ""},              // the everyday word before the literary one
+        {"to go", en, zh, {"去"}, "v"},           // the main reading of a character only
+        {"beautiful", en, zh, {"美"}, "adj"},
+        {"the house", en, zh, {"房子", "房屋"}, "n"}, // one alternative of the same sense
+        {"看", zh, en, {"see", "look at"}, "v"},  // the first sense, without "to"
+        {"房屋", zh, en, {"house", "building"}, ""},
+        {"cat", fr, zh, {}, ""},                  // no French–English data here
+    };
+    for (const Case &c : cases) {
+        auto t = lex.translate(c.word, c.from, c.to, c.word == "beautiful" ? "adj" : "");
+        if (c.meanings.empty()) {
+            EXPECT_FALSE(t) << c.word;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.word;
+        EXPECT_EQ(t->meanings, c.meanings) << c.word;
+        EXPECT_EQ(t->partOfSpeech, c.part) << c.word;
+    }
+    EXPECT_FALSE(lex.translate("unicorn", en, zh));
+    EXPECT_TRUE(lex.canTranslate(en, zh));
+    EXPECT_TRUE(lex.canTranslate(zh, en));
+    EXPECT_TRUE(lex.canTranslate(*Languages::find("German"), zh)); // German–English is in the fixture
+    EXPECT_EQ(lex.frequency("zh")->rank("房子"), 5);
+    EXPECT_EQ(lex.frequency("zh")->rank("房子 房屋"), 7); // a phrase ranks as its rarest word
+    EXPECT_EQ(lex.frequency("zh")->rank("猫"), 0);
+    EXPECT_FALSE(lex.frequency("ko"));
+}
+
+TEST_F(LexiconFiles, TheCommonerWordInItsLanguageComesFirst) {
+    writeDictionary(dir / "dictd", "freedict-eng-deu", {{"walk", "walk <v>\nwandeln <v>, gehen <v>\n"}}, false);
+    fs::create_directories(dir / "lexicon" / "frequency");
+    Language en = *Languages::find("English"), de = *Languages::find("German");
+    {
+        Lexicon lex({(dir / "wordnet").string(), (dir / "dictd").string(), (dir / "lexicon").string()});
+        EXPECT_EQ(lex.translate("walk", en, de)->meanings, (std::vector<std::string>{"wandeln", "gehen"}));
+    }
+    writeFile(dir / "lexicon" / "frequency" / "de.txt", "Ich\nich\ngehen\n");
+    Lexicon lex({(dir / "wordnet").string(), (dir / "dictd").string(), (dir / "lexicon").string()});
+    EXPECT_EQ(lex.translate("walk", en, de)->meanings, (std::vector<std::string>{"gehen", "wandeln"}));
 }
 
 TEST(InputFormTest, ArticlesToAndMarksAroundAWordAreReadAway) {

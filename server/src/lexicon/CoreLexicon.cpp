@@ -1,10 +1,9 @@
 #include "lexicon/CoreLexicon.h"
 
+#include "util/Files.h"
 #include "util/Text.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace vocaby {
 namespace {
@@ -52,6 +51,14 @@ std::string CoreLexicon::key(std::string_view text) {
                    static_cast<unsigned char>(folded[i + 2]) == 0x8C) {
             i += 2; // ZWNJ
             if (!arabic) out += ' ';
+        } else if (b == 0xE0 && next == 0xA7 && i + 2 < folded.size() &&
+                   (static_cast<unsigned char>(folded[i + 2]) == 0x9C || static_cast<unsigned char>(folded[i + 2]) == 0x9D ||
+                    static_cast<unsigned char>(folded[i + 2]) == 0x9F)) {
+            // Bengali ড়, ঢ়, য় typed as one code point: the letter and its nukta, as normalised text has them.
+            auto third = static_cast<unsigned char>(folded[i + 2]);
+            out += third == 0x9C ? "\xE0\xA6\xA1" : third == 0x9D ? "\xE0\xA6\xA2" : "\xE0\xA6\xAF";
+            out += "\xE0\xA6\xBC";
+            i += 2;
         } else if (std::isspace(b)) {
             if (!arabic && !out.empty() && out.back() != ' ') out += ' ';
         } else {
@@ -63,11 +70,9 @@ std::string CoreLexicon::key(std::string_view text) {
 }
 
 std::optional<CoreLexicon> CoreLexicon::open(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    CoreLexicon lexicon = parse(buffer.str());
+    std::optional<std::string> text = Files::read(path);
+    if (!text) return std::nullopt;
+    CoreLexicon lexicon = parse(*text);
     if (lexicon.size() == 0) return std::nullopt;
     return lexicon;
 }

@@ -38,7 +38,8 @@ public:
 
     // The form words are compared in: trimmed and in lower case; Arabic script
     // without vowel marks, tatweel, spaces or ZWNJ and with the Persian ی and ک
-    // for the Arabic ي and ك, so "کتاب ها", "کتاب‌ها" and "كتابها" are one word.
+    // for the Arabic ي and ك, so "کتاب ها", "کتاب‌ها" and "كتابها" are one word;
+    // Bengali letters with a nukta in their decomposed form.
     static std::string key(std::string_view text);
 
 private:

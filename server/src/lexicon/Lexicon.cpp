@@ -15,9 +15,12 @@
 namespace vocaby {
 namespace {
 
-std::size_t maxMeanings = 3;
+// The best translation and at most one alternative of its sense.
+std::size_t maxMeanings = 2;
 // The core lexicon whose English headwords rank English words by frequency: the largest.
 const char *const bandsLanguage = "fa";
+// The language CC-CEDICT translates.
+const char *const chinese = "zh";
 
 void addUnique(std::vector<std::string> &list, const std::string &value) {
     if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
@@ -83,6 +86,21 @@ std::string commonestGrammar(const std::vector<FreeDictEntry> &entries) {
     return best == counts.end() ? "" : best->first;
 }
 
+// The database kept under `key`, opened by `open` (returning an optional) at the
+// first call; a failed open is remembered as none.
+template <class T, class Open>
+const T *cached(std::mutex &mutex, std::map<std::string, std::unique_ptr<T>> &cache, const std::string &key,
+                Open open) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        std::unique_ptr<T> loaded;
+        if (auto opened = open()) loaded = std::make_unique<T>(std::move(*opened));
+        it = cache.emplace(key, std::move(loaded)).first;
+    }
+    return it->second.get();
+}
+
 } // namespace
 
 Lexicon::Paths Lexicon::Paths::fromEnvironment() {
@@ -111,41 +129,51 @@ const WordNet *Lexicon::wordnet() {
 const FreeDict *Lexicon::dictionary(const std::string &from, const std::string &to) {
     if (from.empty() || to.empty()) return nullptr;
     std::string name = from + "-" + to;
-    std::lock_guard<std::mutex> lock(dictionariesMutex_);
-    auto it = dictionaries_.find(name);
-    if (it == dictionaries_.end()) {
-        std::unique_ptr<FreeDict> loaded;
-        if (auto dict = FreeDict::open(paths_.freedict + "/freedict-" + name)) {
-            loaded = std::make_unique<FreeDict>(std::move(*dict));
-            Log::info("vocaby.ai", "dictionary " + name + " loaded (" + std::to_string(loaded->headwords()) +
-                                       " headwords)");
-        }
-        it = dictionaries_.emplace(name, std::move(loaded)).first;
-    }
-    return it->second.get();
+    return cached(dictionariesMutex_, dictionaries_, name, [&] {
+        auto dict = FreeDict::open(paths_.freedict + "/freedict-" + name);
+        if (dict) Log::info("vocaby.ai", "dictionary " + name + " loaded (" + std::to_string(dict->headwords()) + " headwords)");
+        return dict;
+    });
 }
 
 const CoreLexicon *Lexicon::core(const std::string &languageCode) {
     if (paths_.lexicons.empty() || languageCode.empty() || languageCode == Languages::english().code) return nullptr;
-    std::lock_guard<std::mutex> lock(coresMutex_);
-    auto it = cores_.find(languageCode);
-    if (it == cores_.end()) {
-        std::unique_ptr<CoreLexicon> loaded;
-        std::string path = paths_.lexicons + "/en-" + languageCode + ".tsv";
-        if (auto lexicon = CoreLexicon::open(path)) {
-            loaded = std::make_unique<CoreLexicon>(std::move(*lexicon));
-            Log::info("vocaby.ai", "core lexicon en-" + languageCode + " loaded (" + std::to_string(loaded->size()) +
+    return cached(coresMutex_, cores_, languageCode, [&] {
+        auto lexicon = CoreLexicon::open(paths_.lexicons + "/en-" + languageCode + ".tsv");
+        if (lexicon)
+            Log::info("vocaby.ai", "core lexicon en-" + languageCode + " loaded (" + std::to_string(lexicon->size()) +
                                        " entries)");
+        return lexicon;
+    });
+}
+
+const Cedict *Lexicon::cedict() {
+    std::call_once(cedictOnce_, [this] {
+        if (paths_.lexicons.empty()) return;
+        if (auto dictionary = Cedict::open(paths_.lexicons + "/zh-en.cedict.tsv")) {
+            cedict_ = std::make_unique<Cedict>(std::move(*dictionary));
+            Log::info("vocaby.ai", "CC-CEDICT loaded (" + std::to_string(cedict_->size()) + " entries)");
         }
-        it = cores_.emplace(languageCode, std::move(loaded)).first;
-    }
-    return it->second.get();
+    });
+    return cedict_.get();
+}
+
+const WordFrequency *Lexicon::frequency(const std::string &languageCode) {
+    if (paths_.lexicons.empty() || languageCode.empty()) return nullptr;
+    return cached(frequenciesMutex_, frequencies_, languageCode, [&] {
+        return WordFrequency::open(paths_.lexicons + "/frequency/" + languageCode + ".txt");
+    });
+}
+
+bool Lexicon::reachesEnglish(const Language &language) {
+    return core(language.code) || (language.code == chinese && cedict());
 }
 
 bool Lexicon::canTranslate(const Language &from, const Language &to) {
     if (from.code == to.code) return true;
     auto reaches = [this](const Language &a, const Language &b) {
-        return dictionary(a.freedict, b.freedict) || (a.isEnglish() && core(b.code)) || (b.isEnglish() && core(a.code));
+        return dictionary(a.freedict, b.freedict) || (a.isEnglish() && reachesEnglish(b)) ||
+               (b.isEnglish() && reachesEnglish(a));
     };
     if (reaches(from, to)) return true;
     const Language &en = Languages::english();
@@ -256,6 +284,15 @@ std::optional<Translation> Lexicon::direct(const std::string &word, const Langua
     if (to.isEnglish() && !from.isEnglish())
         if (const CoreLexicon *lexicon = core(from.code))
             if (auto found = intoEnglish(*lexicon, word, partOfSpeech)) return found;
+    if (const Cedict *zh = from.isEnglish() && to.code == chinese ? cedict() : nullptr) {
+        std::string part = partOfSpeech.empty() ? usualPart(word) : lexiconTag(partOfSpeech);
+        if (auto found = zh->fromEnglish(word, part, frequency(chinese))) return found;
+        for (const auto &[base, pos] : englishBases(word, partOfSpeech)) // "went": go
+            if (auto found = zh->fromEnglish(base, part.empty() ? grammarTag(pos) : part, frequency(chinese)))
+                return found;
+        return std::nullopt;
+    }
+    if (const Cedict *zh = to.isEnglish() && from.code == chinese ? cedict() : nullptr) return zh->intoEnglish(word);
     const FreeDict *dict = dictionary(from.freedict, to.freedict);
     if (!dict) return std::nullopt;
     return fromDictionary(*dict, word, from, to, partOfSpeech);
@@ -303,9 +340,11 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
         std::size_t reverseArticles = 0;    // the reverse dictionary's articles on the translation
         int occurrences = 1;                // the word's articles that give this translation
         const FreeDictEntry *entry = nullptr;
+        int usage = 3;                      // how common the translation is in its language (WordFrequency::tier)
     };
     std::vector<Candidate> candidates;
     const WordNet *wn = to.isEnglish() ? wordnet() : nullptr;
+    const WordFrequency *usage = frequency(to.code);
     Translation result;
     std::size_t checked = 0;
     for (const FreeDictEntry &entry : entries) {
@@ -333,11 +372,13 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
             c.grammar = wanted.empty() || c.part.empty() ? 1 : c.part == wanted ? 0 : 2;
             if (wn)
                 for (char pos : WordNet::parts) c.commonness += wn->familiarity(WordNet::lemmaKey(text), pos);
+            if (usage) c.usage = usage->tier(text);
             candidates.push_back(std::move(c));
         }
     }
     // Best first, in the wanted grammar: an everyday translation that leads back to
-    // the word; then the one more of the word's articles give ("Fenster"); the
+    // the word; then the commoner word in its language ("gehen" before "weggehen");
+    // then the one more of the word's articles give ("Fenster"); the
     // commoner English word ("dog" before "mine car"); one whose reverse entry names
     // the word first ("Maus": mouse, before "Messrechen": comb, mouse); one the
     // reverse dictionary has more articles on ("Hund" before "Bandhaken"); the
@@ -346,6 +387,7 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
         if (a.grammar != b.grammar) return a.grammar < b.grammar;
         bool aBest = a.confirmed && !a.specialized, bBest = b.confirmed && !b.specialized;
         if (aBest != bBest) return aBest;
+        if (a.usage != b.usage) return a.usage < b.usage;
         if (a.occurrences != b.occurrences) return a.occurrences > b.occurrences;
         if (a.commonness != b.commonness) return a.commonness > b.commonness;
         if (a.reverseRank != b.reverseRank) return a.reverseRank < b.reverseRank;

@@ -1,7 +1,10 @@
 #pragma once
+#include "lexicon/Cedict.h"
 #include "lexicon/CoreLexicon.h"
 #include "lexicon/FreeDict.h"
 #include "lexicon/Languages.h"
+#include "lexicon/Translation.h"
+#include "lexicon/WordFrequency.h"
 #include "lexicon/WordNet.h"
 
 #include <map>
@@ -13,18 +16,6 @@
 #include <vector>
 
 namespace vocaby {
-
-// What the dictionaries say about a word in another language.
-struct Translation {
-    std::vector<std::string> meanings; // best first; confirmed by the reverse dictionary when it could be
-    std::vector<std::pair<std::string, std::string>> examples;
-    std::string partOfSpeech; // the dictionary's grammar tag ("n", "v", ...), or empty
-    // Other English words with the meaning's sense ("contest" for "match" as
-    // مسابقه); they tell WordNet's senses apart.
-    std::vector<std::string> related;
-    // The English dictionary form translated when another form was asked ("saw": see).
-    std::string english;
-};
 
 // The linguistic data: WordNet 3.0 and the FreeDict dictionaries that the
 // distribution installs, and the core lexicons the project ships for languages
@@ -50,6 +41,11 @@ public:
     const FreeDict *dictionary(const std::string &from, const std::string &to);
     // The core lexicon between English and a language (catalogue code), or none.
     const CoreLexicon *core(const std::string &languageCode);
+    // The Chinese–English dictionary CC-CEDICT, or none.
+    const Cedict *cedict();
+    // How common the words of a language (catalogue code) are, or none when the
+    // project ships no word list for it.
+    const WordFrequency *frequency(const std::string &languageCode);
     // Whether a word can be carried from one language to the other at all.
     bool canTranslate(const Language &from, const Language &to);
     // Translations of a word or phrase, directly or through English (keeping the
@@ -89,6 +85,10 @@ private:
     // in the part of speech asked for only, else in every part.
     std::vector<std::pair<std::string, char>> englishBases(const std::string &word, const std::string &partOfSpeech);
 
+    // Whether the project's own data (a core lexicon, CC-CEDICT) carries words
+    // between English and the language.
+    bool reachesEnglish(const Language &language);
+
     Paths paths_;
     std::once_flag wordnetOnce_;
     std::unique_ptr<WordNet> wordnet_;
@@ -96,6 +96,10 @@ private:
     std::map<std::string, std::unique_ptr<FreeDict>> dictionaries_; // "eng-fra" → loaded or null
     std::mutex coresMutex_;
     std::map<std::string, std::unique_ptr<CoreLexicon>> cores_; // "fa" → loaded or null
+    std::once_flag cedictOnce_;
+    std::unique_ptr<Cedict> cedict_;
+    std::mutex frequenciesMutex_;
+    std::map<std::string, std::unique_ptr<WordFrequency>> frequencies_; // "de" → loaded or null
 };
 
 } // namespace vocaby

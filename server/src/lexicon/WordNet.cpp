@@ -1,5 +1,6 @@
 #include "lexicon/WordNet.h"
 
+#include "util/Files.h"
 #include "util/Text.h"
 
 #include <algorithm>
@@ -29,12 +30,9 @@ const char *fileName(char pos) {
 }
 
 bool readFile(const std::string &path, std::string &out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
+    std::optional<std::string> text = Files::read(path);
+    if (text) out = std::move(*text);
+    return text.has_value();
 }
 
 std::vector<std::string_view> fields(std::string_view line) {

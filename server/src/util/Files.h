@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vocaby {
+
+// Reading the server's data files.
+class Files {
+public:
+    // The whole file, or none when it cannot be read.
+    static std::optional<std::string> read(const std::string &path);
+    // Calls `line` for each line of `text` (without its "\r\n" or "\n"), skipping
+    // empty lines and comments that begin with '#'.
+    static void eachLine(std::string_view text, const std::function<void(std::string_view)> &line);
+};
+
+} // namespace vocaby
