@@ -375,8 +375,10 @@ TEST_F(LexiconFiles, PersianComesFromTheCoreLexiconBothWays) {
     ASSERT_TRUE(core);
     EXPECT_EQ(core->size(), 10u);
     EXPECT_EQ(core->related(*core->entries("large").front()), std::vector<std::string>{"big"});
-    // Bengali য় typed as one code point or as য with its nukta.
+    // Bengali য় and Gurmukhi ਫ਼ typed as one code point or as the letter with its nukta.
     EXPECT_EQ(CoreLexicon::key("\u09AF\u09BC"), CoreLexicon::key("\u09DF"));
+    EXPECT_EQ(CoreLexicon::key("\u0A2B\u0A3C\u0A4B\u0A28"), CoreLexicon::key("\u0A5E\u0A4B\u0A28"));
+    EXPECT_NE(CoreLexicon::key("\u0A2B\u0A4B\u0A28"), CoreLexicon::key("\u0A5E\u0A4B\u0A28"));
 }
 
 TEST_F(LexiconFiles, ChineseComesFromCedictRankedByEverydayUse) {

@@ -29,6 +29,29 @@ bool inArabicScript(std::string_view text) {
     });
 }
 
+// Letters of Indian scripts that Unicode also has with their nukta apart, in
+// that form, as normalised text (and the lexicons) write them: য় is য + ়.
+std::string withNuktaApart(std::string text) {
+    static const std::pair<char32_t, char32_t> letters[] = {
+        {0x0958, 0x0915}, {0x0959, 0x0916}, {0x095A, 0x0917}, {0x095B, 0x091C}, {0x095C, 0x0921}, {0x095D, 0x0922},
+        {0x095E, 0x092B}, {0x095F, 0x092F},                                     // Devanagari, nukta U+093C
+        {0x09DC, 0x09A1}, {0x09DD, 0x09A2}, {0x09DF, 0x09AF},                   // Bengali, nukta U+09BC
+        {0x0A33, 0x0A32}, {0x0A36, 0x0A38}, {0x0A59, 0x0A16}, {0x0A5A, 0x0A17}, // Gurmukhi, nukta U+0A3C
+        {0x0A5B, 0x0A1C}, {0x0A5E, 0x0A2B},
+    };
+    auto utf8 = [](char32_t c) { // three bytes: U+0800 to U+FFFF
+        return std::string{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (c & 0x3F))};
+    };
+    if (text.find('\xE0') == std::string::npos) return text;
+    for (const auto &[composed, letter] : letters) {
+        std::string from = utf8(composed), to = utf8(letter) + utf8((letter & 0xFF80) | 0x3C);
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 } // namespace
 
 std::string CoreLexicon::key(std::string_view text) {
@@ -51,14 +74,6 @@ std::string CoreLexicon::key(std::string_view text) {
                    static_cast<unsigned char>(folded[i + 2]) == 0x8C) {
             i += 2; // ZWNJ
             if (!arabic) out += ' ';
-        } else if (b == 0xE0 && next == 0xA7 && i + 2 < folded.size() &&
-                   (static_cast<unsigned char>(folded[i + 2]) == 0x9C || static_cast<unsigned char>(folded[i + 2]) == 0x9D ||
-                    static_cast<unsigned char>(folded[i + 2]) == 0x9F)) {
-            // Bengali ড়, ঢ়, য় typed as one code point: the letter and its nukta, as normalised text has them.
-            auto third = static_cast<unsigned char>(folded[i + 2]);
-            out += third == 0x9C ? "\xE0\xA6\xA1" : third == 0x9D ? "\xE0\xA6\xA2" : "\xE0\xA6\xAF";
-            out += "\xE0\xA6\xBC";
-            i += 2;
         } else if (std::isspace(b)) {
             if (!arabic && !out.empty() && out.back() != ' ') out += ' ';
         } else {
@@ -66,7 +81,7 @@ std::string CoreLexicon::key(std::string_view text) {
         }
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return withNuktaApart(std::move(out));
 }
 
 std::optional<CoreLexicon> CoreLexicon::open(const std::string &path) {

@@ -39,7 +39,7 @@ public:
     // The form words are compared in: trimmed and in lower case; Arabic script
     // without vowel marks, tatweel, spaces or ZWNJ and with the Persian ی and ک
     // for the Arabic ي and ك, so "کتاب ها", "کتاب‌ها" and "كتابها" are one word;
-    // Bengali letters with a nukta in their decomposed form.
+    // letters of Indian scripts (Devanagari, Bengali, Gurmukhi) with their nukta apart.
     static std::string key(std::string_view text);
 
 private:

@@ -158,6 +158,15 @@ const Cedict *Lexicon::cedict() {
     return cedict_.get();
 }
 
+const TopicLists *Lexicon::topics() {
+    std::call_once(topicsOnce_, [this] {
+        if (paths_.lexicons.empty()) return;
+        if (auto lists = TopicLists::open(paths_.lexicons + "/topics.tsv"))
+            topics_ = std::make_unique<TopicLists>(std::move(*lists));
+    });
+    return topics_.get();
+}
+
 const WordFrequency *Lexicon::frequency(const std::string &languageCode) {
     if (paths_.lexicons.empty() || languageCode.empty()) return nullptr;
     return cached(frequenciesMutex_, frequencies_, languageCode, [&] {

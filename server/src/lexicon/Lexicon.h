@@ -3,6 +3,7 @@
 #include "lexicon/CoreLexicon.h"
 #include "lexicon/FreeDict.h"
 #include "lexicon/Languages.h"
+#include "lexicon/TopicLists.h"
 #include "lexicon/Translation.h"
 #include "lexicon/WordFrequency.h"
 #include "lexicon/WordNet.h"
@@ -46,6 +47,8 @@ public:
     // How common the words of a language (catalogue code) are, or none when the
     // project ships no word list for it.
     const WordFrequency *frequency(const std::string &languageCode);
+    // The project's lists of everyday topics, or none.
+    const TopicLists *topics();
     // Whether a word can be carried from one language to the other at all.
     bool canTranslate(const Language &from, const Language &to);
     // Translations of a word or phrase, directly or through English (keeping the
@@ -96,6 +99,8 @@ private:
     std::map<std::string, std::unique_ptr<FreeDict>> dictionaries_; // "eng-fra" → loaded or null
     std::mutex coresMutex_;
     std::map<std::string, std::unique_ptr<CoreLexicon>> cores_; // "fa" → loaded or null
+    std::once_flag topicsOnce_;
+    std::unique_ptr<TopicLists> topics_;
     std::once_flag cedictOnce_;
     std::unique_ptr<Cedict> cedict_;
     std::mutex frequenciesMutex_;
