@@ -126,7 +126,7 @@ TEST_F(AssistTest, AiDictionaryRefusesWhatItCannotTranslate) {
     std::vector<Case> cases = {
         {"qwxzvbn", "English", "French", "error.ai.not_found"},
         {"", "English", "French", "error.ai.not_found"},
-        {"cat", "English", "Korean", "error.ai.language_pair"}, // no dictionary or lexicon yet
+        {"cat", "English", "Amharic", "error.ai.language_pair"}, // no dictionary, lexicon or public set
         {"cat", "Klingon", "French", "error.ai.language"},
     };
     for (const Case &c : cases) {
@@ -159,6 +159,36 @@ TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
     auto back = dic("gorbe", "Persian", "English");
     ASSERT_TRUE(back.success()) << back.raw;
     EXPECT_EQ(back.data()["meaning"].get<std::string>().substr(0, 3), "cat");
+}
+
+TEST_F(AssistTest, PublicSetsTeachWordsNoDictionaryHas) {
+    // English–Amharic has no dictionary: what learners' public sets give is the
+    // answer, the meaning more learners give first; private sets are not read.
+    auto add = [&](const TestUser &u, bool isPublic, const std::string &word, const std::string &meaning) {
+        Json set = createSet(*api, u, "Amharic " + word, isPublic);
+        auto r = api->post("words", u.token, {{"word", word}, {"meaning", meaning}, {"set_id", set["_id"]},
+                                              {"from", "en"}, {"to", "am"}});
+        ASSERT_EQ(r.status, 200) << r.raw;
+    };
+    EXPECT_EQ(dic("water", "English", "Amharic").message(), "error.ai.language_pair");
+    auto bob = signUp(*server, *api, "Bobby", "bobby@example.com");
+    auto carol = signUp(*server, *api, "Carol", "carol@example.com");
+    auto dan = signUp(*server, *api, "Daniel", "daniel@example.com");
+    add(bob, true, "Water", "ማይ");
+    add(carol, true, "water", "ውሃ");
+    add(dan, true, "water", "ውሃ");
+    add(dan, false, "water", "private guess");
+    add(carol, true, "bread", "ዳቦ");
+    auto water = dic("the water", "English", "Amharic");
+    ASSERT_TRUE(water.success()) << water.raw;
+    EXPECT_EQ(water.data()["meaning"], "ውሃ, ማይ");
+    auto back = dic("ዳቦ", "Amharic", "English");
+    ASSERT_TRUE(back.success()) << back.raw;
+    EXPECT_EQ(back.data()["meaning"], "bread");
+    // The lists of "Generate with AI" learn from them too.
+    auto list = exportWords("water\nbread", "English", "Amharic");
+    ASSERT_TRUE(list.success()) << list.raw;
+    EXPECT_EQ(texts(list.data()["words"], "meaning"), (std::vector<std::string>{"ውሃ", "ዳቦ"}));
 }
 
 TEST_F(AssistTest, TopicsExpandIntoTranslatedWords) {

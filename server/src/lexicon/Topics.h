@@ -26,6 +26,7 @@ public:
     struct Word {
         std::string text;
         std::vector<std::uint32_t> senses;
+        bool listed = false; // from the project's topic lists, in its everyday sense
     };
     // The same words with their senses.
     static std::vector<Word> expandSenses(const WordNet &wordnet, const std::string &topic, std::size_t limit,

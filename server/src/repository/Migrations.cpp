@@ -134,6 +134,12 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX push_messages_device ON push_messages(device_token, id)",
              "CREATE INDEX push_messages_created ON push_messages(created_at)",
          }},
+        {5,
+         "the assistant looks words of public sets up by their folded form",
+         {
+             "CREATE INDEX words_word_fold ON words(word_fold, from_lang, to_lang)",
+             "CREATE INDEX words_meaning_fold ON words(meaning_fold, from_lang, to_lang)",
+         }},
     };
     return all;
 }

@@ -2,6 +2,9 @@
 
 #include "util/Text.h"
 
+#include <algorithm>
+#include <map>
+
 namespace vocaby {
 namespace {
 
@@ -72,6 +75,29 @@ std::vector<Word> WordRepository::search(const std::string &userId, const std::s
     if (words.empty() && page.offset() > 0) // a page past the end still reports the total
         total = tx_.queryCount("SELECT COUNT(*)" + where, {userId, foldedNeedle, foldedNeedle});
     return words;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> WordRepository::publicMeanings(
+    const std::vector<std::string> &foldedForms, const std::string &from, const std::string &to) {
+    std::map<std::string, std::pair<std::string, std::int64_t>> byFold; // folded text → (text, learners)
+    auto add = [&](const char *sql, const std::string &a, const std::string &b) {
+        for (const std::string &form : foldedForms)
+            for (const Row &row : tx_.query(sql, {form, a, b})) {
+                auto &entry = byFold[Text::fold(row.text(0))];
+                if (entry.first.empty()) entry.first = row.text(0);
+                entry.second += row.integer(1);
+            }
+    };
+    add("SELECT MIN(w.meaning), COUNT(DISTINCT w.user_id) FROM words w JOIN word_sets s ON s.id = w.set_id"
+        " WHERE w.word_fold = ? AND w.from_lang = ? AND w.to_lang = ? AND s.is_public = 1 GROUP BY w.meaning_fold",
+        from, to);
+    add("SELECT MIN(w.word), COUNT(DISTINCT w.user_id) FROM words w JOIN word_sets s ON s.id = w.set_id"
+        " WHERE w.meaning_fold = ? AND w.from_lang = ? AND w.to_lang = ? AND s.is_public = 1 GROUP BY w.word_fold",
+        to, from);
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (auto &[fold, entry] : byFold) out.push_back(std::move(entry));
+    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return out;
 }
 
 void WordRepository::insert(const Word &w, std::int64_t now) {

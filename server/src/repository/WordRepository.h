@@ -17,6 +17,12 @@ public:
     // and the number of all matches (one scan of the user's words).
     std::vector<Word> search(const std::string &userId, const std::string &foldedNeedle, const PageRequest &page,
                              std::int64_t &total);
+    // What public sets give for a word (folded, in any of `foldedForms`) from one
+    // language to another, read both ways (a word of a set from `to` to `from` is
+    // found by its meaning): each text with the number of learners who give it,
+    // the most given first.
+    std::vector<std::pair<std::string, std::int64_t>> publicMeanings(const std::vector<std::string> &foldedForms,
+                                                                     const std::string &from, const std::string &to);
     void insert(const Word &word, std::int64_t now);
     void update(const Word &word);
     void remove(const std::string &id);

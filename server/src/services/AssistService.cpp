@@ -16,6 +16,8 @@ constexpr std::size_t maxWordLength = 200;
 constexpr std::size_t maxTextLength = 4000;
 constexpr std::size_t maxListWords = 100;
 constexpr std::size_t topicPairs = 20;
+// The best meaning and at most one alternative of its sense.
+constexpr std::size_t maxMeanings = 2;
 
 Json refusal(const std::string &messageKey) { return {{"success", false}, {"message", messageKey}}; }
 Json success(Json data) { return {{"success", true}, {"message", "success"}, {"data", std::move(data)}}; }
@@ -121,6 +123,12 @@ std::vector<std::string> AssistService::meanings(const Memory &memory, const std
         for (const std::string &m : translation->meanings) addUnique(out, m);
         if (details) *details = std::move(*translation);
     }
+    // Beyond the dictionaries: what learners' public sets give, the most given first.
+    if (out.empty()) {
+        addUnique(forms, Text::fold(Text::trim(word))); // as typed too: "the cat" may be a set's word
+        for (const std::string &m : words_.publicMeanings(forms, from.code, to.code))
+            if (out.size() < maxMeanings) addUnique(out, m);
+    }
     return out;
 }
 
@@ -170,7 +178,7 @@ Json AssistService::dictionary(const Caller &caller, const std::string &word, co
         for (const std::string &s : Senses::synonyms(*sense)) synonyms.push_back(s);
 
     Json data = {{"word", asked},
-                 {"meaning", joined(found, ", ", 3)},
+                 {"meaning", joined(found, ", ", maxMeanings)},
                  {"example_from", exampleFrom},
                  {"example_to", exampleTo},
                  {"spelling", ipa.empty() ? "" : "/" + ipa + "/"},
@@ -273,10 +281,12 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
         for (const Topics::Word &topicWord : topicWords(items.front(), *from)) {
             if (pairs.size() >= topicPairs) break;
             if (!fitsTopic(topicWord, *from) || !fitsTopic(topicWord, *to)) continue;
-            // Topic words are things: their noun translations come first.
+            // WordNet's topic words are things: their noun translations come first.
+            // A listed word is taken in its usual part of speech ("cook" in cooking).
             const std::string &englishWord = topicWord.text;
-            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from, "n");
-            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to, "n");
+            std::string part = topicWord.listed ? "" : "n";
+            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from, part);
+            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to, part);
             addPair(word, meaning);
         }
     if (pairs.empty()) {
@@ -305,7 +315,15 @@ std::vector<Topics::Word> AssistService::topicWords(const std::string &item, con
                 for (const std::string &m : t->meanings) addUnique(topics, m);
         addUnique(topics, k);
     }
-    // Common words first among those equally close to the topic.
+    // The project's list of the topic first: the words a course teaches for it.
+    if (const TopicLists *lists = lexicon_.topics())
+        for (const std::string &topic : topics)
+            if (const std::vector<std::string> *words = lists->words(topic))
+                for (const std::string &word : *words)
+                    if (std::none_of(out.begin(), out.end(), [&](const Topics::Word &o) { return o.text == word; }))
+                        out.push_back(Topics::Word{word, {}, true});
+    if (out.size() >= topicPairs) return out;
+    // Then WordNet's: common words first among those equally close to the topic.
     auto bands = [this](const std::string &word) { return lexicon_.band(word); };
     for (const std::string &topic : topics)
         for (Topics::Word &w : Topics::expandSenses(*wn, topic, 80, bands)) {
@@ -320,7 +338,7 @@ std::vector<Topics::Word> AssistService::topicWords(const std::string &item, con
 bool AssistService::fitsTopic(const Topics::Word &word, const Language &language) {
     // Checked where the translation comes from the project's core lexicon.
     const WordNet *wn = lexicon_.wordnet();
-    if (language.isEnglish() || !wn || !lexicon_.core(language.code)) return true;
+    if (word.listed || language.isEnglish() || !wn || !lexicon_.core(language.code)) return true;
     auto line = lexicon_.translate(word.text, Languages::english(), language, "n");
     if (!line || line->partOfSpeech != "n") return true;
     // The topic must have reached the word in the sense the translation means

@@ -112,4 +112,14 @@ WordService::Page WordService::search(const Caller &caller, const std::optional<
     return result;
 }
 
+std::vector<std::string> WordService::publicMeanings(const std::vector<std::string> &foldedForms,
+                                                     const std::string &from, const std::string &to) {
+    auto tx = db_.begin(false);
+    WordRepository words(*tx);
+    std::vector<std::string> out;
+    for (auto &[text, learners] : words.publicMeanings(foldedForms, from, to)) out.push_back(std::move(text));
+    tx->commit();
+    return out;
+}
+
 } // namespace vocaby

@@ -31,6 +31,11 @@ public:
     Page search(const Caller &caller, const std::optional<std::string> &email, const std::string &text,
                 const PageRequest &page);
 
+    // What learners' public sets give for a word from one language to another
+    // (catalogue codes), in any of its folded forms, the most given first.
+    std::vector<std::string> publicMeanings(const std::vector<std::string> &foldedForms, const std::string &from,
+                                            const std::string &to);
+
     static constexpr std::size_t searchMax = 200;
 
 private:

@@ -190,9 +190,9 @@ void DictionaryControllersTest::aiDictionarySendsLanguageNames()
 
 void DictionaryControllersTest::aiDictionaryRefusalIsAResult()
 {
-    // English to Korean has no dictionary: the server says so, and that is shown in the dialog.
+    // English to Amharic has no dictionary: the server says so, and that is shown in the dialog.
     AiDicContriller ai;
-    ai.setTo(QStringLiteral("ko"));
+    ai.setTo(QStringLiteral("am"));
     ai.setWordField(QStringLiteral("cat"));
     QSignalSpy searched(&ai, &AiDicContriller::searched);
     ai.searchWord();
@@ -212,7 +212,7 @@ void DictionaryControllersTest::aiDictionaryStartsCleanAfterAnAnswer_data()
     QTest::addColumn<QString>("refusal"); // the reply's message; empty when the request fails
 
     QTest::newRow("unknown word") << "de" << "qwxzvbn" << false << "error.ai.not_found";
-    QTest::newRow("unsupported language pair") << "ko" << "cat" << false << "error.ai.language_pair";
+    QTest::newRow("unsupported language pair") << "am" << "cat" << false << "error.ai.language_pair";
     QTest::newRow("server gone") << "de" << "pear" << true << "";
 }
 
