@@ -7,6 +7,7 @@
 #include "lexicon/InputForm.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/Topics.h"
+#include "lexicon/TranslationForm.h"
 #include "lexicon/WordNet.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,44 @@ TEST_F(LexiconFiles, TheCommonerWordInItsLanguageComesFirst) {
     writeFile(dir / "lexicon" / "frequency" / "de.txt", "Ich\nich\ngehen\n");
     Lexicon lex({(dir / "wordnet").string(), (dir / "dictd").string(), (dir / "lexicon").string()});
     EXPECT_EQ(lex.translate("walk", en, de)->meanings, (std::vector<std::string>{"gehen", "wandeln"}));
+}
+
+TEST_F(LexiconFiles, SmallDictionariesAreReadBackwardsOrThroughGerman) {
+    // No English–Dutch article on "dog": the Dutch–English one read backwards,
+    // the word that gives it first; none gives "unicorn".
+    writeDictionary(dir / "dictd", "freedict-nld-eng",
+                    {{"reu", "reu <n>\nmale dog, dog\n"}, {"hond", "hond <n>\ndog\n"}}, false);
+    // English–Russian has no "walk": English → German → Russian.
+    writeDictionary(dir / "dictd", "freedict-eng-deu", {{"walk", "walk <v>\ngehen <v>\n"}}, false);
+    writeDictionary(dir / "dictd", "freedict-deu-rus", {{"gehen", "gehen <v>\n\u0438\u0434\u0442\u0438\n"}}, false);
+    writeDictionary(dir / "dictd", "freedict-eng-rus", {{"cat", "cat <n>\n\u043a\u043e\u0448\u043a\u0430\n"}}, false);
+    Lexicon lex = lexicon();
+    Language en = *Languages::find("English"), nl = *Languages::find("Dutch"), ru = *Languages::find("Russian");
+    EXPECT_EQ(lex.translate("dog", en, nl)->meanings, std::vector<std::string>{"hond"});
+    EXPECT_FALSE(lex.translate("unicorn", en, nl));
+    auto walk = lex.translate("to walk", en, ru);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->meanings, std::vector<std::string>{"\u0438\u0434\u0442\u0438"});
+    EXPECT_EQ(walk->partOfSpeech, "v");
+    EXPECT_EQ(lex.translate("cat", en, ru)->meanings, std::vector<std::string>{"\u043a\u043e\u0448\u043a\u0430"});
+}
+
+TEST(TranslationFormTest, ADictionarysTextBecomesAMeaning) {
+    struct Case {
+        std::string text, asked, language, meaning;
+    };
+    std::vector<Case> cases = {
+        {"Hund", "dog", "de", "Hund"},
+        {"I.   1.  jab\u0142ko", "apple", "pl", "jab\u0142ko"},                   // sense marks
+        {"ay. a month of Sundays \u00e7ok uzun zaman.", "month", "tr", "ay"},      // an entry run on
+        {"\u0930\u0938\u094b\u0908~\u0918\u0930", "kitchen", "hi", "\u0930\u0938\u094b\u0908 \u0918\u0930"}, // "~" for a space
+        {"\u0627\u0644\u0643\u064e\u0644\u0652\u0628", "dog", "ar", "\u0643\u0644\u0628"}, // الكَلْب → كلب
+        {"r\u0133st", "rice", "nl", "rijst"},                                      // the ligature
+        {"to work", "go", "ja", ""},                                               // an English gloss
+        {"the apple of someone's eye", "apple", "pl", ""},                         // the source's own phrase
+        {"2 Euro", "coin", "de", ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(TranslationForm::clean(c.text, c.asked, c.language), c.meaning) << c.text;
 }
 
 TEST(InputFormTest, ArticlesToAndMarksAroundAWordAreReadAway) {

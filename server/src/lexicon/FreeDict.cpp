@@ -161,6 +161,27 @@ std::size_t FreeDict::articles(const std::string &word) const {
     return static_cast<std::size_t>(std::distance(first, last));
 }
 
+std::vector<std::pair<const FreeDictEntry *, std::size_t>> FreeDict::givers(const std::string &translation) const {
+    std::vector<std::pair<const FreeDictEntry *, std::size_t>> out;
+    if (index_.size() > reversibleHeadwords) return out;
+    Reversed &r = *reversed_;
+    std::call_once(r.built, [&] {
+        r.articles.reserve(index_.size());
+        for (const IndexEntry &e : index_) {
+            FreeDictEntry entry = parseArticle(data_.read(e.offset, e.length));
+            if (entry.translations.empty() || entry.headword.ends_with("…")) continue;
+            for (std::size_t i = 0; i < entry.translations.size(); ++i)
+                r.byTranslation[Text::fold(entry.translations[i])].emplace_back(r.articles.size(), i);
+            r.articles.push_back(std::move(entry));
+        }
+    });
+    auto it = r.byTranslation.find(Text::fold(Text::trim(translation)));
+    if (it == r.byTranslation.end()) return out;
+    for (const auto &[article, place] : it->second) out.emplace_back(&r.articles[article], place);
+    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return out;
+}
+
 FreeDictEntry FreeDict::parseArticle(const std::string &text) {
     FreeDictEntry entry;
     std::size_t pos = 0;
@@ -173,7 +194,7 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
         if (first) {
             // "cat /kæt/ <n, masc>": the headword, a pronunciation and grammar.
             first = false;
-            auto slash = line.find(" /");
+            auto slash = std::min(line.find(" /"), line.find(" <"));
             entry.headword = Text::trim(line.substr(0, slash));
             auto lt = line.rfind('<');
             auto gt = line.rfind('>');

@@ -2,6 +2,7 @@
 
 #include "lexicon/InputForm.h"
 #include "lexicon/Senses.h"
+#include "lexicon/TranslationForm.h"
 #include "util/Log.h"
 #include "util/Text.h"
 
@@ -358,7 +359,8 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
     std::size_t checked = 0;
     for (const FreeDictEntry &entry : entries) {
         for (std::size_t i = 0; i < entry.translations.size(); ++i) {
-            const std::string &text = entry.translations[i];
+            const std::string text = TranslationForm::clean(entry.translations[i], asked, to.code);
+            if (text.empty()) continue;
             auto seen = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate &c) { return c.text == text; });
             if (seen != candidates.end()) {
                 // Plain in any article is plain ("Fenster" of a building and of a screen).
@@ -385,6 +387,7 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
             candidates.push_back(std::move(c));
         }
     }
+    if (candidates.empty()) return std::nullopt; // nothing but glosses and fragments
     // Best first, in the wanted grammar: an everyday translation that leads back to
     // the word; then the commoner word in its language ("gehen" before "weggehen");
     // then the one more of the word's articles give ("Fenster"); the
@@ -442,11 +445,70 @@ std::optional<Translation> Lexicon::translate(const std::string &word, const Lan
     return std::nullopt;
 }
 
+std::optional<Translation> Lexicon::backwards(const std::string &word, const Language &from, const Language &to,
+                                              const std::string &partOfSpeech) {
+    const FreeDict *dict = dictionary(to.freedict, from.freedict);
+    if (!dict) return std::nullopt;
+    std::string asked = Text::trim(word);
+    auto givers = dict->givers(asked);
+    if (givers.empty() && from.isEnglish())
+        for (const auto &[base, pos] : englishBases(asked, partOfSpeech)) {
+            givers = dict->givers(base);
+            if (givers.empty()) continue;
+            asked = base;
+            break;
+        }
+    if (givers.empty()) return std::nullopt;
+    std::string wanted = partOfSpeech.empty() && from.isEnglish() ? usualPart(asked) : lexiconTag(partOfSpeech);
+    const WordFrequency *usage = frequency(to.code);
+    // The wanted part of speech, the word given first, the commoner word.
+    auto rank = [&](const std::pair<const FreeDictEntry *, std::size_t> &g) {
+        const std::string &part = g.first->partOfSpeech;
+        int grammar = wanted.empty() || part.empty() ? 1 : part == wanted ? 0 : 2;
+        return std::make_tuple(grammar, std::min<std::size_t>(g.second, 2), usage ? usage->tier(g.first->headword) : 0);
+    };
+    std::stable_sort(givers.begin(), givers.end(), [&](const auto &a, const auto &b) { return rank(a) < rank(b); });
+    Translation result;
+    result.partOfSpeech = givers.front().first->partOfSpeech.empty() ? wanted : givers.front().first->partOfSpeech;
+    for (const auto &g : givers) {
+        // An alternative gives the word first too ("reu" gives "male dog, dog": no alternative of "hond").
+        if (result.meanings.size() >= maxMeanings || std::get<0>(rank(g)) > std::get<0>(rank(givers.front())) ||
+            (!result.meanings.empty() && g.second > 0))
+            break;
+        addUnique(result.meanings, TranslationForm::clean(g.first->headword, asked, to.code));
+    }
+    if (result.meanings.empty()) return std::nullopt;
+    if (from.isEnglish()) result.english = asked;
+    return result;
+}
+
+std::optional<Translation> Lexicon::throughPivot(const std::string &word, const Language &from, const Language &to,
+                                                 const std::string &partOfSpeech) {
+    for (const char *code : {"de", "fr"}) {
+        std::optional<Language> pivot = Languages::find(code);
+        if (!pivot || pivot->code == to.code || pivot->code == from.code || !dictionary(pivot->freedict, to.freedict))
+            continue;
+        auto first = direct(word, from, *pivot, partOfSpeech);
+        if (!first) continue;
+        std::string part = partOfSpeech.empty() ? first->partOfSpeech : partOfSpeech;
+        if (auto second = direct(first->meanings.front(), *pivot, to, part)) {
+            if (second->partOfSpeech.empty()) second->partOfSpeech = first->partOfSpeech;
+            second->examples.clear(); // they illustrate the pivot's word
+            second->english = first->english;
+            second->related = first->related;
+            return second;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Translation> Lexicon::translateForm(const std::string &word, const Language &from, const Language &to,
                                                   const std::string &partOfSpeech) {
     if (Text::trim(word).empty()) return std::nullopt;
     if (auto found = direct(word, from, to, partOfSpeech)) return found;
+    if (auto found = backwards(word, from, to, partOfSpeech)) return found;
     const Language &english = Languages::english();
+    if (from.isEnglish() && !to.isEnglish()) return throughPivot(word, from, to, partOfSpeech);
     if (from.isEnglish() || to.isEnglish()) return std::nullopt;
     auto viaEnglish = direct(word, from, english, partOfSpeech);
     if (!viaEnglish) return std::nullopt;

@@ -73,6 +73,14 @@ private:
                                       const std::string &partOfSpeech);
     std::optional<Translation> fromDictionary(const FreeDict &source, const std::string &word, const Language &from,
                                               const Language &to, const std::string &partOfSpeech);
+    // Through the dictionary of the other direction, read backwards: the words
+    // whose articles give the word ("dog" from Dutch–English "hond: dog").
+    std::optional<Translation> backwards(const std::string &word, const Language &from, const Language &to,
+                                         const std::string &partOfSpeech);
+    // Through a third language with a dictionary into the target (English →
+    // German → Russian), for a language English reaches only by a small dictionary.
+    std::optional<Translation> throughPivot(const std::string &word, const Language &from, const Language &to,
+                                            const std::string &partOfSpeech);
     std::optional<Translation> fromEnglish(const CoreLexicon &core, const std::string &word,
                                            const std::string &partOfSpeech);
     std::optional<Translation> intoEnglish(const CoreLexicon &core, const std::string &word,
