@@ -73,8 +73,9 @@ std::size_t leadingLabelsEnd(const std::string &line) {
 }
 
 // The part of speech a grammar tag names: a gender or number is a noun's.
-std::string partOfSpeechOf(const std::string &tag) {
+std::string partOfSpeechOf(const std::string &given) {
     static const std::vector<std::string> nouns = {"n", "fem", "masc", "neut", "pl"};
+    std::string tag = Text::asciiLower(given); // "<N>", "<V>" in some dictionaries
     if (std::find(nouns.begin(), nouns.end(), tag) != nouns.end()) return "n";
     if (tag == "v" || tag == "vt" || tag == "vi") return "v";
     if (tag == "adj" || tag == "adv") return tag;
@@ -217,6 +218,9 @@ FreeDictEntry FreeDict::parseArticle(const std::string &text) {
         // Translations are parted by "," or ";" outside brackets; labels belong to
         // their part, and those that open the line ("[coll.] Schrottlaube, Klapperkasten")
         // to all of its parts.
+        // The Arabic comma parts translations too ("يصوم، سريع").
+        for (std::size_t at = line.find("\u060C"); at != std::string::npos; at = line.find("\u060C", at))
+            line.replace(at, 2, ",");
         bool lineSpecialized = hasSpecialLabel(line.substr(0, leadingLabelsEnd(line)));
         std::vector<std::string> parts(1);
         int depth = 0;
