@@ -284,6 +284,32 @@ TEST_F(AssistTest, EverydayWordsGetTheMeaningATeacherGivesFirst) {
     EXPECT_EQ(dic("قلمبه", "Persian", "English").message(), "error.ai.not_found");
 }
 
+TEST_F(AssistTest, EveryLanguageOfTheTableIsAnsweredOfflineInItsOwnForm) {
+    // The project's lexicons, CC-CEDICT, FreeDict read both ways, through German,
+    // and between two other languages directly; dictionary forms only.
+    struct Case {
+        std::string word, from, to, first;
+    };
+    std::vector<Case> cases = {
+        {"dog", "English", "Chinese", "狗"},          {"to eat", "English", "Korean", "먹다"},
+        {"dog", "English", "Vietnamese", "chó"},      {"kitchen", "English", "Thai", "ห้องครัว"},
+        {"dog", "English", "Malay", "anjing"},        {"to eat", "English", "Bengali", "খাওয়া"},
+        {"to eat", "English", "Punjabi", "ਖਾਣਾ"},      {"dog", "English", "Dutch", "hond"},
+        {"dog", "English", "Russian", "собака"},      {"dog", "English", "Arabic", "كلب"},
+        {"Schlag", "German", "French", "coup"},       {"개", "Korean", "English", "dog"},
+        {"电脑", "Chinese", "English", "computer"},   {"to sleep", "English", "Russian", "спать"},
+    };
+    for (const Case &c : cases) {
+        auto r = dic(c.word, c.from, c.to);
+        ASSERT_TRUE(r.success()) << c.word << " " << c.to << " " << r.raw;
+        std::vector<std::string> meanings = meaningsOf(r);
+        EXPECT_EQ(meanings.front(), c.first) << c.word << " " << c.to << " " << r.raw;
+        EXPECT_LE(meanings.size(), 2u) << r.raw;
+        for (const std::string &m : meanings)
+            EXPECT_EQ(m.find_first_of("0123456789[]()<>~;:"), std::string::npos) << "markup in " << r.raw;
+    }
+}
+
 TEST_F(AssistTest, TypeExampleAndSynonymsBelongToTheMeaningsSense) {
     // "match" as مسابقه is the game, not the matchstick WordNet lists first.
     auto game = dic("match", "English", "Persian");

@@ -473,6 +473,7 @@ TEST(TranslationFormTest, ADictionarysTextBecomesAMeaning) {
         {"\u0930\u0938\u094b\u0908~\u0918\u0930", "kitchen", "hi", "\u0930\u0938\u094b\u0908 \u0918\u0930"}, // "~" for a space
         {"\u0627\u0644\u0643\u064e\u0644\u0652\u0628", "dog", "ar", "\u0643\u0644\u0628"}, // الكَلْب → كلب
         {"r\u0133st", "rice", "nl", "rijst"},                                      // the ligature
+        {"\u043f\u043e\u0441\u043f\u0430\u0301\u0442\u044c", "sleep", "ru", "\u043f\u043e\u0441\u043f\u0430\u0442\u044c"}, // a stress mark
         {"to work", "go", "ja", ""},                                               // an English gloss
         {"the apple of someone's eye", "apple", "pl", ""},                         // the source's own phrase
         {"2 Euro", "coin", "de", ""},

@@ -80,6 +80,9 @@ std::string TranslationForm::clean(const std::string &text, const std::string &a
     // The Dutch "ĳ" ligature some entries carry is written as two letters.
     for (std::size_t at = out.find("\u0133"); at != std::string::npos; at = out.find("\u0133", at))
         out.replace(at, 2, "ij");
+    if (languageCode == "ru" || languageCode == "uk" || languageCode == "be" || languageCode == "bg")
+        for (const char *stress : {"\u0301", "\u0300"}) // "поспа́ть": stress marks are a dictionary's, not the spelling
+            for (std::size_t at = out.find(stress); at != std::string::npos; at = out.find(stress, at)) out.erase(at, 2);
     if (languageCode == "ar") {
         out = withoutArabicMarks(out);
         // The dictionary form, without the article: "الكلب" → "كلب" (a word of two letters or more stays).
