@@ -351,6 +351,19 @@ TEST_F(AssistTest, TopicsInPersianGiveCommonWords) {
     ASSERT_NE(apple, english.end()) << words;
     EXPECT_EQ(words[static_cast<std::size_t>(apple - english.begin())]["meaning"], "سیب");
     EXPECT_EQ(r.data()["to"], "Persian");
+    // A topic's words in the part of speech the topic means: the kitchen's tap is
+    // the faucet, cooking's "cook" the verb, the weather's "cold" the adjective.
+    auto meaningIn = [&](const std::string &topic, const std::string &word) {
+        auto reply = api->post("ai/export_words", dora.token, {{"text", topic}, {"from", "English"}, {"to", "Persian"}});
+        EXPECT_TRUE(reply.success()) << reply.raw;
+        for (const Json &w : reply.data()["words"])
+            if (w["word"] == word) return w["meaning"].get<std::string>();
+        return std::string("(missing in ") + reply.raw + ")";
+    };
+    EXPECT_EQ(meaningIn("kitchen", "tap"), "شیر آب");
+    EXPECT_EQ(meaningIn("Cooking", "cook"), "آشپزی کردن");
+    EXPECT_EQ(meaningIn("the weather", "cold"), "سرد");
+    EXPECT_EQ(meaningIn("kitchen", "spoon"), "قاشق");
 }
 
 TEST_F(AssistTest, StudyTextsExplainEachWordInTheSetsSense) {

@@ -62,6 +62,9 @@ public:
     // another language gives ("kind" as مهربان: the adjective), from the core
     // lexicon of that language; none when it does not list the pair.
     std::optional<Translation> senseOf(const std::string &english, const std::string &meaning, const Language &to);
+    // The part of speech an English word is most often used in ("n", "v", "adj",
+    // "adv"), or empty for a word neither the core lexicons nor WordNet know.
+    std::string usualPart(const std::string &english);
     // How common an English word is: the frequency band of the core lexicons'
     // headwords (1 = the commonest), 0 for a word they do not list.
     int band(const std::string &english);
@@ -89,9 +92,6 @@ private:
     // listed; an empty `partOfSpeech` becomes that form's part ("went": go, "v").
     std::vector<const CoreEntry *> listed(const CoreLexicon &lexicon, const std::string &word,
                                           std::string &partOfSpeech);
-    // The part of speech an English word is most often used in ("n", "v", "adj",
-    // "adv"), or empty for a word neither the core lexicons nor WordNet know.
-    std::string usualPart(const std::string &english);
     // Base forms of an English word with their parts of speech ("went": go, v),
     // in the part of speech asked for only, else in every part.
     std::vector<std::pair<std::string, char>> englishBases(const std::string &word, const std::string &partOfSpeech);

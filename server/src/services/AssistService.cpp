@@ -8,6 +8,7 @@
 #include "util/Text.h"
 
 #include <algorithm>
+#include <map>
 
 namespace vocaby {
 namespace {
@@ -277,18 +278,24 @@ Json AssistService::exportWords(const Caller &caller, const std::string &text, c
     };
 
     std::vector<std::string> items = listedWords(text);
-    if (items.size() == 1)
-        for (const Topics::Word &topicWord : topicWords(items.front(), *from)) {
-            if (pairs.size() >= topicPairs) break;
-            if (!fitsTopic(topicWord, *from) || !fitsTopic(topicWord, *to)) continue;
-            // WordNet's topic words are things: their noun translations come first.
-            // A listed word is taken in its usual part of speech ("cook" in cooking).
-            const std::string &englishWord = topicWord.text;
-            std::string part = topicWord.listed ? "" : "n";
-            std::string word = from->isEnglish() ? englishWord : firstMeaning(englishWord, english, *from, part);
-            std::string meaning = to->isEnglish() ? englishWord : firstMeaning(englishWord, english, *to, part);
-            addPair(word, meaning);
-        }
+    std::vector<Topics::Word> topic = items.size() == 1 ? topicWords(items.front(), *from) : std::vector<Topics::Word>{};
+    // WordNet's topic words are things; a listed topic's words are taken in the
+    // part of speech most of them have ("tap" of the kitchen is the noun, "cook"
+    // of cooking the verb), else in their own.
+    std::string listPart = commonestPart(topic);
+    for (const Topics::Word &topicWord : topic) {
+        if (pairs.size() >= topicPairs) break;
+        if (!fitsTopic(topicWord, *from) || !fitsTopic(topicWord, *to)) continue;
+        const std::string &englishWord = topicWord.text;
+        // An adjective stays one in a list of things ("cold" of the weather).
+        std::string part = !topicWord.listed ? "n" : lexicon_.usualPart(englishWord) == "adj" ? "adj" : listPart;
+        auto translated = [&](const Language &language) {
+            if (language.isEnglish()) return englishWord;
+            std::string meaning = firstMeaning(englishWord, english, language, part);
+            return meaning.empty() && topicWord.listed ? firstMeaning(englishWord, english, language, "") : meaning;
+        };
+        addPair(translated(*from), translated(*to));
+    }
     if (pairs.empty()) {
         if (items.size() == 1) items = splitWords(items.front());
         if (items.size() > maxListWords) items.resize(maxListWords);
@@ -333,6 +340,15 @@ std::vector<Topics::Word> AssistService::topicWords(const std::string &item, con
             else seen->senses.insert(seen->senses.end(), w.senses.begin(), w.senses.end());
         }
     return out;
+}
+
+std::string AssistService::commonestPart(const std::vector<Topics::Word> &words) {
+    std::map<std::string, int> counts;
+    for (const Topics::Word &w : words)
+        if (w.listed) ++counts[lexicon_.usualPart(w.text)];
+    auto best = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto &a, const auto &b) { return a.second < b.second; });
+    return best == counts.end() ? "" : best->first;
 }
 
 bool AssistService::fitsTopic(const Topics::Word &word, const Language &language) {

@@ -45,6 +45,8 @@ private:
     // The English words of a topic named by one short item in the set's language
     // (none for more than four words), the commonest of the closest first.
     std::vector<Topics::Word> topicWords(const std::string &item, const Language &from);
+    // The part of speech most of a topic list's words are usually used in, or empty.
+    std::string commonestPart(const std::vector<Topics::Word> &words);
     // Whether a topic word's translation into a language means what the topic
     // reached it by (checked for the core lexicons' languages).
     bool fitsTopic(const Topics::Word &word, const Language &language);
