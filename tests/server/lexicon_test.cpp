@@ -477,6 +477,7 @@ TEST(TranslationFormTest, ADictionarysTextBecomesAMeaning) {
         {"to work", "go", "ja", ""},                                               // an English gloss
         {"the apple of someone's eye", "apple", "pl", ""},                         // the source's own phrase
         {"2 Euro", "coin", "de", ""},
+        {"-children) bebek", "child", "tr", ""},                                   // a fragment of the entry
     };
     for (const Case &c : cases) EXPECT_EQ(TranslationForm::clean(c.text, c.asked, c.language), c.meaning) << c.text;
 }

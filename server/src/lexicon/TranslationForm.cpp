@@ -91,7 +91,8 @@ std::string TranslationForm::clean(const std::string &text, const std::string &a
     }
     out = Text::trim(out);
     while (out.find("  ") != std::string::npos) out.erase(out.find("  "), 1);
-    if (out.empty() || hasDigit(out) || out.find(" - ") != std::string::npos || out.find(':') != std::string::npos)
+    if (out.empty() || hasDigit(out) || out.find(" - ") != std::string::npos ||
+        out.find_first_of(":()[]{}<>") != std::string::npos) // a fragment: "-children) bebek"
         return "";
     // An English gloss among the translations of a language in another script.
     if (nonLatin(languageCode) && hasAsciiLetter(out)) return "";
