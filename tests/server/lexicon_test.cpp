@@ -1,6 +1,7 @@
 // The readers of the linguistic data on small files written by the test: a
 // miniature WordNet, FreeDict dictionaries in plain and dictzip form, a core
 // lexicon; and how typed words are read.
+#include "lexicon/BaseForms.h"
 #include "lexicon/CoreLexicon.h"
 #include "lexicon/Dictzip.h"
 #include "lexicon/FreeDict.h"
@@ -460,6 +461,30 @@ TEST_F(LexiconFiles, SmallDictionariesAreReadBackwardsOrThroughGerman) {
     EXPECT_EQ(walk->meanings, std::vector<std::string>{"\u0438\u0434\u0442\u0438"});
     EXPECT_EQ(walk->partOfSpeech, "v");
     EXPECT_EQ(lex.translate("cat", en, ru)->meanings, std::vector<std::string>{"\u043a\u043e\u0448\u043a\u0430"});
+}
+
+TEST_F(LexiconFiles, InflectedRomanceWordsFindTheirDictionaryForm) {
+    writeDictionary(dir / "dictd", "freedict-spa-eng",
+                    {{"perro", "perro <n>\ndog\n"}, {"comer", "comer <n>\nlunch\n"}, {"comer", "comer <n>\nmeal\n"},
+                     {"comer", "comer <v>\neat\n"}, {"luz", "luz <n>\nlight\n"}},
+                    false);
+    writeDictionary(dir / "dictd", "freedict-fra-eng", {{"manger", "manger <v>\neat\n"}, {"cheval", "cheval <n>\nhorse\n"}},
+                    false);
+    Lexicon lex = lexicon();
+    Language en = *Languages::find("English"), es = *Languages::find("Spanish"), fr = *Languages::find("French");
+    struct Case {
+        std::string word;
+        Language from;
+        std::string meaning;
+    };
+    for (const Case &c : std::vector<Case>{{"los perros", es, "dog"}, {"comiendo", es, "eat"}, {"luces", es, "light"},
+                                           {"mangeons", fr, "eat"}, {"chevaux", fr, "horse"}}) {
+        auto t = lex.translate(c.word, c.from, en);
+        ASSERT_TRUE(t) << c.word;
+        EXPECT_EQ(t->meanings.front(), c.meaning) << c.word;
+    }
+    EXPECT_FALSE(lex.translate("gatos", es, en)); // no base form the dictionary has
+    EXPECT_TRUE(BaseForms::of("perros", "de").empty());
 }
 
 TEST(TranslationFormTest, ADictionarysTextBecomesAMeaning) {

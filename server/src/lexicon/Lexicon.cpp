@@ -1,5 +1,6 @@
 #include "lexicon/Lexicon.h"
 
+#include "lexicon/BaseForms.h"
 #include "lexicon/InputForm.h"
 #include "lexicon/Senses.h"
 #include "lexicon/TranslationForm.h"
@@ -314,9 +315,16 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
     const FreeDict *dict = &source;
     std::string asked = Text::trim(word);
     std::vector<FreeDictEntry> entries = dict->lookup(asked);
-    // "cats", "running": try WordNet's base forms.
+    // "cats", "running": try WordNet's base forms; "perros", "mangeons": a Romance word's.
     if (entries.empty() && from.isEnglish())
         for (const auto &[base, pos] : englishBases(asked, partOfSpeech)) {
+            entries = dict->lookup(base);
+            if (entries.empty()) continue;
+            asked = base;
+            break;
+        }
+    if (entries.empty() && !from.isEnglish())
+        for (const std::string &base : BaseForms::of(Text::fold(asked), from.code)) {
             entries = dict->lookup(base);
             if (entries.empty()) continue;
             asked = base;
@@ -333,6 +341,10 @@ std::optional<Translation> Lexicon::fromDictionary(const FreeDict &source, const
     // the one most of its articles give ("Geld": money before monetary).
     std::string wanted = partOfSpeech;
     if (wanted.empty() && from.isEnglish()) wanted = usualPart(asked);
+    // "comer", "manger": an infinitive is the verb, not the noun it also makes.
+    if (wanted.empty() && asked == Text::fold(asked) && BaseForms::looksInfinitive(asked, from.code) &&
+        std::any_of(entries.begin(), entries.end(), [](const FreeDictEntry &e) { return e.partOfSpeech == "v"; }))
+        wanted = "v";
     if (wanted.empty()) wanted = commonestGrammar(entries);
 
     // A translation whose own entry in the reverse dictionary leads back to the
