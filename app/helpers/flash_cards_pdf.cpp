@@ -13,6 +13,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -62,11 +63,12 @@ QFont cardFont(const QStringList &families, QPaintDevice *device)
 
 } // namespace
 
-QList<FlashCardsPdf::Page> FlashCardsPdf::generatePages(const QList<WordPair> &words, const QString &meaningFamily)
+QList<FlashCardsPdf::Page> FlashCardsPdf::generatePages(const QList<WordPair> &words,
+                                                        const QStringList &meaningFamilies)
 {
     QList<Page> pages;
     for (qsizetype i = 0; i < words.size(); i += cardsPerPage)
-        pages.append({words.mid(i, std::min<qsizetype>(cardsPerPage, words.size() - i)), meaningFamily});
+        pages.append({words.mid(i, std::min<qsizetype>(cardsPerPage, words.size() - i)), meaningFamilies});
     return pages;
 }
 
@@ -92,6 +94,38 @@ std::optional<QString> FlashCardsPdf::assetFontFamily()
     return family;
 }
 
+QStringList FlashCardsPdf::scriptFontFamilies()
+{
+    static const QStringList families = [] {
+        // TrueType outlines only: the PDF writer embeds those as text that
+        // readers can search and copy.
+        static const char *const files[] = {
+            "fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", "fonts/truetype/noto/NotoSansBengali-Regular.ttf",
+            "fonts/truetype/noto/NotoSansGurmukhi-Regular.ttf",   "fonts/truetype/noto/NotoSansGujarati-Regular.ttf",
+            "fonts/truetype/noto/NotoSansOriya-Regular.ttf",      "fonts/truetype/noto/NotoSansTamil-Regular.ttf",
+            "fonts/truetype/noto/NotoSansTelugu-Regular.ttf",     "fonts/truetype/noto/NotoSansKannada-Regular.ttf",
+            "fonts/truetype/noto/NotoSansMalayalam-Regular.ttf",  "fonts/truetype/noto/NotoSansSinhala-Regular.ttf",
+            "fonts/truetype/noto/NotoSansThai-Regular.ttf",       "fonts/truetype/noto/NotoSansLao-Regular.ttf",
+            "fonts/truetype/noto/NotoSansKhmer-Regular.ttf",      "fonts/truetype/noto/NotoSansMyanmar-Regular.ttf",
+            "fonts/truetype/noto/NotoSansGeorgian-Regular.ttf",   "fonts/truetype/noto/NotoSansArmenian-Regular.ttf",
+            "fonts/truetype/noto/NotoSansEthiopic-Regular.ttf",   "fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+            "fonts/truetype/wqy/wqy-microhei.ttc", // Chinese, Japanese kana and Korean Hangul
+        };
+        QStringList out;
+        for (const char *file : files) {
+            const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(file));
+            const int id = path.isEmpty() ? -1 : QFontDatabase::addApplicationFont(path);
+            const QStringList found = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+            if (!found.isEmpty() && !out.contains(found.first()))
+                out.append(found.first());
+        }
+        if (out.isEmpty())
+            Log::d(QStringLiteral("no Noto or WenQuanYi fonts: printed cards show only the scripts of assets/pdf.ttf"));
+        return out;
+    }();
+    return families;
+}
+
 std::optional<QByteArray> FlashCardsPdf::document(const QList<WordPair> &words)
 {
     const std::optional<QString> family = assetFontFamily();
@@ -99,7 +133,7 @@ std::optional<QByteArray> FlashCardsPdf::document(const QList<WordPair> &words)
         Log::e(QStringLiteral("the flash cards were not printed: the font assets/pdf.ttf could not be loaded"));
         return std::nullopt;
     }
-    return document(generatePages(words, *family));
+    return document(generatePages(words, QStringList{*family} + scriptFontFamilies()));
 }
 
 // A PDF document without pages (the writer always starts a first page).
@@ -153,8 +187,8 @@ void FlashCardsPdf::paintPage(QPainter &painter, const Page &page, double unit)
 {
     // Words are set in the writer's usual sans-serif font; letters it lacks
     // come from the meanings' font, which covers many more scripts.
-    const QFont wordFont = cardFont({QStringLiteral("Helvetica"), page.meaningFamily}, painter.device());
-    const QFont meaningFont = cardFont({page.meaningFamily}, painter.device());
+    const QFont wordFont = cardFont(QStringList{QStringLiteral("Helvetica")} + page.meaningFamilies, painter.device());
+    const QFont meaningFont = cardFont(page.meaningFamilies, painter.device());
     const double inset = border + padding;
     for (int i = 0; i < page.words.size(); ++i) {
         const QRectF box = cell(i, int(page.words.size())).translated(margin, margin);

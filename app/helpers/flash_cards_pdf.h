@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,7 +15,8 @@ class QPainter;
 
 // Flash cards of a word list on A4 pages: 8 cards a page in a grid of two
 // columns, each card a red-bordered box with the word, a red rule and the
-// meaning (set right to left in the font of "assets/pdf.ttf").
+// meaning (set right to left in the font of "assets/pdf.ttf", with the
+// distribution's Noto and WenQuanYi fonts for the scripts it lacks).
 //
 //     FlashCardsPdf::print(WordPair::listOf(words), setId); // "<setId>.pdf"
 //
@@ -37,15 +39,15 @@ public:
     static constexpr double ruleBand = 16;
 
     // One page: its words (copied when the pages are made) and the font
-    // family of the meanings.
+    // families of the meanings, the first one's letters first.
     struct Page
     {
         QList<WordPair> words;
-        QString meaningFamily;
+        QStringList meaningFamilies;
     };
 
     // Pages of up to 8 words each, in list order; none for an empty list.
-    static QList<Page> generatePages(const QList<WordPair> &words, const QString &meaningFamily);
+    static QList<Page> generatePages(const QList<WordPair> &words, const QStringList &meaningFamilies);
 
     // The cell of card `index` (0 to 7) on a page of `count` cards, relative
     // to the content area: two columns filled row by row, no gaps; the
@@ -56,6 +58,10 @@ public:
     // Registers the font of "assets/pdf.ttf" (once) and returns its family;
     // none when the asset cannot be loaded.
     static std::optional<QString> assetFontFamily();
+    // Registers the distribution's fonts of the scripts the asset font lacks
+    // (Devanagari, Bengali, Gurmukhi, Thai, Hebrew, Chinese, Japanese, Korean,
+    // ...) once, and returns the families of those installed.
+    static QStringList scriptFontFamilies();
 
     // The PDF document of the words with the asset font; none when the font
     // cannot be loaded.

@@ -34,7 +34,7 @@ const QList<std::pair<QString, QString>> &LanguageHelper::languages()
         {QStringLiteral("en_US"), QStringLiteral("English")},
         {QStringLiteral("fa_IR"), QStringLiteral("فارسی")},
         {QStringLiteral("ar_SA"), QStringLiteral("العربية")},
-        {QStringLiteral("tr_TR"), QStringLiteral("Türkçesi")},
+        {QStringLiteral("tr_TR"), QStringLiteral("Türkçe")}, // the bare possessive "Türkçesi" reads as "its Turkish"
         {QStringLiteral("de_DE"), QStringLiteral("Deutsch")},
         {QStringLiteral("es_ES"), QStringLiteral("Español")},
         {QStringLiteral("fr_FR"), QStringLiteral("Français")},

@@ -37,6 +37,8 @@ private slots:
     void printingHandsTheDocumentOn();
     void meaningsRunRightToLeft();
     void wordsInOtherScriptsStayReadable();
+    void everyScriptOfTheMeaningsIsEmbeddedAndReadBack_data();
+    void everyScriptOfTheMeaningsIsEmbeddedAndReadBack();
 
 private:
     struct Text
@@ -194,13 +196,13 @@ void FlashCardsPdfTest::pagesOfEightWords()
     QFETCH(int, count);
     QFETCH(QList<int>, pages);
     const Pairs words = numbered(count);
-    const QList<FlashCardsPdf::Page> made = FlashCardsPdf::generatePages(words, QStringLiteral("F"));
+    const QList<FlashCardsPdf::Page> made = FlashCardsPdf::generatePages(words, {QStringLiteral("F"), QStringLiteral("G")});
     QList<int> sizes;
     Pairs all;
     for (const FlashCardsPdf::Page &page : made) {
         sizes.append(int(page.words.size()));
         all += page.words;
-        QCOMPARE(page.meaningFamily, QStringLiteral("F"));
+        QCOMPARE(page.meaningFamilies, (QStringList{QStringLiteral("F"), QStringLiteral("G")}));
     }
     QCOMPARE(sizes, pages);
     QCOMPARE(all, words);
@@ -369,6 +371,46 @@ void FlashCardsPdfTest::wordsInOtherScriptsStayReadable()
     QVERIFY(!lines.isEmpty());
     for (const QString &line : lines) {
         // ... emb sub uni object-number generation
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() > 5 && columns[columns.size() - 5] == QLatin1String("yes"), qPrintable(line));
+    }
+}
+
+void FlashCardsPdfTest::everyScriptOfTheMeaningsIsEmbeddedAndReadBack_data()
+{
+    QTest::addColumn<QString>("meaning");
+    QTest::newRow("Latin") << QStringLiteral("façade");
+    QTest::newRow("Cyrillic") << QStringLiteral("собака");
+    QTest::newRow("Greek") << QStringLiteral("σκύλος");
+    QTest::newRow("Arabic") << QStringLiteral("كلب");
+    QTest::newRow("Persian") << QStringLiteral("سگ");
+    QTest::newRow("Hebrew") << QStringLiteral("כלב");
+    // Conjuncts (त्त) are drawn, but the writer maps their glyphs to no letters.
+    QTest::newRow("Devanagari") << QStringLiteral("पानी");
+    QTest::newRow("Bengali") << QStringLiteral("কুকুর");
+    QTest::newRow("Gurmukhi") << QStringLiteral("ਕੁੱਤਾ");
+    QTest::newRow("Thai") << QStringLiteral("หมา");
+    QTest::newRow("Chinese") << QStringLiteral("狗");
+    QTest::newRow("Japanese") << QStringLiteral("いぬ");
+    QTest::newRow("Korean") << QStringLiteral("개");
+}
+
+void FlashCardsPdfTest::everyScriptOfTheMeaningsIsEmbeddedAndReadBack()
+{
+    // The meaning on a card of its own, and the same text as a word: both read
+    // back as text, so every letter had a glyph of an embedded font.
+    QFETCH(QString, meaning);
+    const std::optional<QByteArray> pdf = FlashCardsPdf::document(Pairs{{QStringLiteral("dog"), meaning},
+                                                                        {meaning, QStringLiteral("dog")}});
+    QVERIFY(pdf.has_value());
+    const QString file = write(*pdf, QStringLiteral("script.pdf"));
+    // Compatibility forms (Arabic letters in their joined shapes) read as the
+    // letters; the reader may part right-to-left letters with spaces.
+    QString text = QString::fromUtf8(run("pdftotext", {file, QStringLiteral("-")})).normalized(QString::NormalizationForm_KC);
+    text.remove(QLatin1Char(' '));
+    QVERIFY2(text.count(meaning.normalized(QString::NormalizationForm_KC)) == 2, qPrintable(text));
+    const QString fonts = QString::fromUtf8(run("pdffonts", {file}));
+    for (const QString &line : fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2)) {
         const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY2(columns.size() > 5 && columns[columns.size() - 5] == QLatin1String("yes"), qPrintable(line));
     }

@@ -67,6 +67,8 @@ private slots:
         const QVariantMap arabic = LanguageHelper::instance().languageList().at(2).toMap();
         QCOMPARE(arabic.value("code").toString(), QStringLiteral("ar"));
         QCOMPARE(arabic.value("name").toString(), QStringLiteral("العربية"));
+        // Turkish too: "Türkçe", not the possessive "Türkçesi".
+        QCOMPARE(table.at(3), std::make_pair(QStringLiteral("tr_TR"), QStringLiteral("Türkçe")));
     }
 
     void checkExistLanguage_data()
