@@ -241,8 +241,8 @@ TEST_F(AssistTest, ContentIsAJsonTextAboutTheSet) {
     auto bob = signUp(*server, *api, "Bob", "bob@example.com");
     auto other = api->post("ai/content/" + set["_id"].get<std::string>(), bob.token, {{"ln", "English"}});
     EXPECT_EQ(other.status, 404) << other.raw; // another learner's private set is not found
-    // Other ai/* paths are not offered by this engine.
-    EXPECT_EQ(api->post("ai/unknown", alice->token, Json::object()).status, 503);
+    // Other ai/* paths are not offered: not found, like any unknown path.
+    EXPECT_EQ(api->post("ai/unknown", alice->token, Json::object()).status, 404);
 }
 
 TEST_F(AssistTest, EverydayWordsGetTheMeaningATeacherGivesFirst) {

@@ -47,12 +47,19 @@ TEST_P(StartTest, UnknownPathsAnswerTheEnvelope) {
     }
 }
 
-TEST_P(StartTest, UnknownAiPathsAreUnavailable) {
+TEST_P(StartTest, UnknownAiPathsAndMalformedIdsAreClientErrors) {
+    // Only a real outage of the assistant is a 503; a path it does not offer is
+    // not found, a set id that is none is refused.
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
-    for (const std::string path : {"ai/translate", "ai/unknown/path"}) {
+    for (const std::string path : {"ai/translate", "ai/unknown/path", "ai/content/", "ai/make_exam/", "ai/content/a/b"}) {
         auto r = api->post(path, u.token, Json::object());
-        EXPECT_EQ(r.status, 503) << path;
-        EXPECT_EQ(r.message(), "error.ai.unavailable");
+        EXPECT_EQ(r.status, 404) << path;
+        EXPECT_EQ(r.message(), "error.notfound") << path;
+    }
+    for (const std::string path : {"ai/content/not-an-id", "ai/make_exam/not-an-id"}) {
+        auto r = api->post(path, u.token, Json::object());
+        EXPECT_EQ(r.status, 400) << path << " " << r.raw;
+        EXPECT_EQ(r.message(), "error.id.invalid") << path;
     }
     EXPECT_EQ(api->post("ai/dic", "", Json::object()).status, 401);
 }

@@ -61,13 +61,6 @@ void AiRoutes::install(Router &router) {
         in.finish();
         send(res, assist->content(caller, setId, language));
     });
-
-    auto unavailable = [](RequestContext &ctx, httplib::Response &res) {
-        ctx.requireSession();
-        Reply::error(res, 503, "error.ai.unavailable");
-    };
-    router.get("ai/.*", unavailable);
-    router.post("ai/.*", unavailable);
 }
 
 } // namespace vocaby
