@@ -8,6 +8,7 @@
 #include "repository/Database.h"
 #include "repository/Migrations.h"
 #include "services/AccountService.h"
+#include "services/AttemptLimiter.h"
 #include "services/ExamService.h"
 #include "services/FlashcardService.h"
 #include "services/FolderService.h"
@@ -60,6 +61,7 @@ int ServerApp::start() {
         Log::info("vocaby.auth", "new accounts are active at once; no activation mails are sent");
     else if (options_.smtp.empty())
         Log::info("vocaby.mail", "no --smtp: account mails are written to " + options_.mailOutbox);
+    attempts_ = std::make_unique<AttemptLimiter>(*db_);
     sets_ = std::make_unique<SetService>(*db_);
     folders_ = std::make_unique<FolderService>(*db_);
     words_ = std::make_unique<WordService>(*db_);
@@ -71,7 +73,7 @@ int ServerApp::start() {
         Log::info("vocaby.ai", "language model: " + languageModel_->describe() + ", the offline engine when it fails");
     }
     exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
-    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *sets_, *folders_, *words_, *flashcards_,
+    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
                                                        *statistics_, *exams_, languageModel_.get(), options_.publicUrl});
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);

@@ -4,6 +4,7 @@
 namespace vocaby {
 
 class AccountService;
+class AttemptLimiter;
 class ExamService;
 class FlashcardService;
 class FolderService;
@@ -18,6 +19,7 @@ class WordService;
 struct ApiContext {
     SessionService &sessions;
     AccountService &accounts;
+    AttemptLimiter &attempts;
     SetService &sets;
     FolderService &folders;
     WordService &words;

@@ -19,6 +19,7 @@ std::string keyForStatus(int status) {
     case 405: return "error.notfound";
     case 413: return "error.body.large";
     case 414: return "error.request.invalid";
+    case 429: return "error.attempts";
     case 503: return "error.storage.unavailable";
     default: return "error.unknown";
     }
@@ -29,6 +30,7 @@ void answerException(const httplib::Request &req, httplib::Response &res, std::e
         std::rethrow_exception(ep);
     } catch (const ServiceError &e) {
         Reply::error(res, e.status(), e.messageKey(), e.form());
+        if (e.retryAfter() > 0) Reply::retryAfter(res, e.retryAfter());
     } catch (const DbError &e) {
         if (e.kind() == DbError::Kind::Constraint) {
             Reply::error(res, 409, "error.conflict");

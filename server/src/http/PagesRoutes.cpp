@@ -3,6 +3,7 @@
 #include "http/HtmlPage.h"
 #include "http/Reply.h"
 #include "services/AccountService.h"
+#include "services/AttemptLimiter.h"
 #include "services/ServiceError.h"
 #include "util/Text.h"
 
@@ -32,38 +33,61 @@ std::string param(RequestContext &ctx, const char *name) {
     return ctx.request().has_param(name) ? ctx.request().get_param_value(name) : std::string();
 }
 
+std::vector<AttemptLimiter::Rule> linkRules(RequestContext &ctx) {
+    return AttemptLimiter::rulesFor("link", "", ctx.clientAddress());
+}
+
+// Dead links tried from one address count against it; over the limit the page
+// says when to try again.
+bool linkRefused(ApiContext &api, RequestContext &ctx, httplib::Response &res) {
+    try {
+        api.attempts.check(linkRules(ctx));
+        return false;
+    } catch (const ServiceError &e) {
+        const std::int64_t minutes = (e.retryAfter() + 59) / 60;
+        Reply::html(res, 429, HtmlPage::render("Too many attempts",
+                                               "<p>Too many links were tried from here. Try again in " +
+                                                   std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
+                                                   ".</p>"));
+        Reply::retryAfter(res, e.retryAfter());
+        return true;
+    }
+}
+
+void expired(ApiContext &api, RequestContext &ctx, httplib::Response &res, const char *title) {
+    api.attempts.fail(linkRules(ctx));
+    Reply::html(res, 410, HtmlPage::render(title, kExpired));
+}
+
 } // namespace
 
 void PagesRoutes::install(Router &router) {
     ApiContext &api = router.context();
 
     router.rawGet("/activate", [&api](RequestContext &ctx, httplib::Response &res) {
+        if (linkRefused(api, ctx, res)) return;
         if (api.accounts.activate(param(ctx, "token"))) {
             Reply::html(res, 200, HtmlPage::render("Account activated",
                                                    "<p>Your Vocaby account is active. You can sign in in the app "
                                                    "now.</p>"));
         } else {
-            Reply::html(res, 410, HtmlPage::render("Activation failed", kExpired));
+            expired(api, ctx, res, "Activation failed");
         }
     });
 
     router.rawGet("/reset-password", [&api](RequestContext &ctx, httplib::Response &res) {
+        if (linkRefused(api, ctx, res)) return;
         std::string token = param(ctx, "token");
-        if (!api.accounts.resetTokenIsLive(token)) {
-            Reply::html(res, 410, HtmlPage::render("Password reset", kExpired));
-            return;
-        }
+        if (!api.accounts.resetTokenIsLive(token)) return expired(api, ctx, res, "Password reset");
         Reply::html(res, 200, HtmlPage::render("Choose a new password", resetForm(token, "")));
     });
 
     router.rawPost("/reset-password", [&api](RequestContext &ctx, httplib::Response &res) {
+        if (linkRefused(api, ctx, res)) return;
         std::string token = param(ctx, "token");
         std::string password = param(ctx, "password");
         std::string confirm = param(ctx, "confirm");
-        if (!api.accounts.resetTokenIsLive(token)) {
-            Reply::html(res, 410, HtmlPage::render("Password reset", kExpired));
-            return;
-        }
+        if (!api.accounts.resetTokenIsLive(token)) return expired(api, ctx, res, "Password reset");
         if (password != confirm) {
             Reply::html(res, 400,
                         HtmlPage::render("Choose a new password", resetForm(token, "The two passwords differ.")));
@@ -73,7 +97,7 @@ void PagesRoutes::install(Router &router) {
             api.accounts.resetPassword(token, password);
         } catch (const ServiceError &e) {
             if (e.status() == 410) {
-                Reply::html(res, 410, HtmlPage::render("Password reset", kExpired));
+                expired(api, ctx, res, "Password reset");
             } else {
                 Reply::html(res, 400, HtmlPage::render("Choose a new password",
                                                        resetForm(token, "The password needs 6 to 1024 characters.")));

@@ -34,6 +34,14 @@ void Reply::error(httplib::Response &res, int status, const std::string &message
     json(res, status, body);
 }
 
+void Reply::retryAfter(httplib::Response &res, std::int64_t seconds) {
+    res.set_header("Retry-After", std::to_string(seconds));
+    Json body = Json::parse(res.body, nullptr, false);
+    if (!body.is_object()) return;
+    body["retry_after"] = seconds;
+    json(res, res.status, body);
+}
+
 void Reply::html(httplib::Response &res, int status, const std::string &page) {
     res.status = status;
     res.set_header("Content-Security-Policy",

@@ -1,6 +1,8 @@
 #pragma once
 #include "util/Json.h"
 
+#include <cstdint>
+
 namespace httplib {
 struct Response;
 }
@@ -18,6 +20,9 @@ public:
     // {"success": false, "message": key[, "form": {...}]}
     static void error(httplib::Response &res, int status, const std::string &messageKey, const Json &form = Json());
     static void html(httplib::Response &res, int status, const std::string &page);
+    // Adds when to try again to an error reply: the Retry-After header and
+    // "retry_after" (seconds) in the envelope.
+    static void retryAfter(httplib::Response &res, std::int64_t seconds);
 };
 
 } // namespace vocaby

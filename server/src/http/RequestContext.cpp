@@ -46,6 +46,8 @@ std::string RequestContext::idParam(std::size_t index) const {
     return Text::asciiLower(id);
 }
 
+std::string RequestContext::clientAddress() const { return req_.remote_addr; }
+
 std::optional<std::string> RequestContext::query(const std::string &name) const {
     if (!req_.has_param(name.c_str())) return std::nullopt;
     return req_.get_param_value(name.c_str());

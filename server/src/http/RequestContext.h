@@ -19,6 +19,8 @@ public:
     RequestContext(const httplib::Request &req, SessionService &sessions);
     const httplib::Request &request() const { return req_; }
     std::string bearer() const;
+    // The address the request came from (the peer of the connection).
+    std::string clientAddress() const;
     // The signed-in user, or a 401 refusal.
     Caller requireSession();
     // The client token or any session (account forms before sign-in).

@@ -2,7 +2,10 @@
 
 #include "http/JsonInput.h"
 #include "http/Reply.h"
+#include "services/AccountRules.h"
 #include "services/AccountService.h"
+#include "services/AttemptLimiter.h"
+#include "services/ServiceError.h"
 
 #include <httplib.h>
 
@@ -21,6 +24,29 @@ AccountService::DeviceUpdate readDevice(JsonInput &in) {
     update.deviceType = in.text("deviceType");
     update.language = in.text("language");
     return update;
+}
+
+// Runs an account action under the guessing limits: refused while over one; a
+// sign-in that fails on the e-mail address or password counts against the
+// account and the client address, a right password clears the account's count;
+// every mail asked for counts.
+template <class Action>
+auto limited(ApiContext &api, RequestContext &ctx, const std::string &action, const std::string &email, Action run) {
+    const std::string account = AccountRules::normaliseEmail(email);
+    const std::vector<AttemptLimiter::Rule> rules = AttemptLimiter::rulesFor(action, account, ctx.clientAddress());
+    api.attempts.check(rules);
+    if (action != "login") {
+        api.attempts.fail(rules);
+        return run();
+    }
+    try {
+        auto result = run();
+        if (!account.empty()) api.attempts.clear(rules.front().key);
+        return result;
+    } catch (const ServiceError &e) {
+        if (e.status() == 401) api.attempts.fail(rules);
+        throw;
+    }
 }
 
 } // namespace
@@ -53,7 +79,8 @@ void UsersRoutes::install(Router &router) {
         auto email = in.text("email");
         auto password = in.text("password");
         in.finish();
-        auto signedIn = api.accounts.login(email.value_or(""), password.value_or(""));
+        auto signedIn = limited(api, ctx, "login", email.value_or(""),
+                                [&] { return api.accounts.login(email.value_or(""), password.value_or("")); });
         Json data = Json::object();
         data["user_id"] = signedIn.user.id;
         data["name"] = signedIn.user.name;
@@ -71,7 +98,10 @@ void UsersRoutes::install(Router &router) {
         auto email = in.text("email");
         auto password = in.text("password");
         in.finish();
-        api.accounts.resendActivation(email.value_or(""), password.value_or(""));
+        limited(api, ctx, "mail", email.value_or(""), [&] {
+            api.accounts.resendActivation(email.value_or(""), password.value_or(""));
+            return true;
+        });
         Reply::ok(res, nullptr, "activation.sent");
     });
 
@@ -80,7 +110,10 @@ void UsersRoutes::install(Router &router) {
         JsonInput in(ctx.body());
         auto email = in.text("email");
         in.finish();
-        api.accounts.forgotPassword(email.value_or(""));
+        limited(api, ctx, "mail", email.value_or(""), [&] {
+            api.accounts.forgotPassword(email.value_or(""));
+            return true;
+        });
         Reply::ok(res, nullptr, "reset.sent");
     });
 

@@ -140,6 +140,12 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX words_word_fold ON words(word_fold, from_lang, to_lang)",
              "CREATE INDEX words_meaning_fold ON words(meaning_fold, from_lang, to_lang)",
          }},
+        {6,
+         "attempts at signing in, asking for mails and trying links, for their limits",
+         {
+             "CREATE TABLE attempts (key TEXT NOT NULL, at BIGINT NOT NULL)",
+             "CREATE INDEX attempts_key ON attempts(key, at)",
+         }},
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "util/Json.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -20,11 +21,20 @@ public:
     static ServiceError unauthorized() { return {401, "error.unauthorized"}; }
     static ServiceError forbidden() { return {403, "error.forbidden"}; }
     static ServiceError notFound(const std::string &key) { return {404, key}; }
+    // 429: too many attempts; one more is allowed after `seconds`.
+    static ServiceError tooManyAttempts(std::int64_t seconds) {
+        ServiceError e(429, "error.attempts");
+        e.retryAfter_ = seconds;
+        return e;
+    }
+    // Seconds until a refused attempt may be tried again (429), else 0.
+    std::int64_t retryAfter() const { return retryAfter_; }
 
 private:
     int status_;
     std::string message_;
     Json form_;
+    std::int64_t retryAfter_ = 0;
 };
 
 // Per-field results of a submitted form: {"name": {"value", "error", "success"}}.

@@ -15,6 +15,7 @@ ApiResponse convert(const httplib::Result &result) {
     }
     r.status = result->status;
     r.contentType = result->get_header_value("Content-Type");
+    r.retryAfter = result->get_header_value("Retry-After");
     r.raw = result->body;
     r.body = Json::parse(r.raw, nullptr, false);
     return r;

@@ -16,6 +16,7 @@ using vocaby::Json;
 struct ApiResponse {
     int status = 0;
     std::string contentType;
+    std::string retryAfter; // the Retry-After header, or empty
     std::string raw;
     Json body; // discarded when the body is not JSON
 
