@@ -146,7 +146,8 @@ ApiResult ApiInteface::outcome(const Request &request, QNetworkReply *reply)
     if (!decoded.is_object())
         return ApiResult::failure(Failure{notAnObject, Failure::Kind::Data, status});
     if (status != 200 && request.stopOnError)
-        return ApiResult::failure(Failure{refusalReason(decoded), Failure::Kind::Refused, status});
+        return ApiResult::failure(Failure{refusalReason(decoded), Failure::Kind::Refused, status,
+                                          reply->rawHeader("Retry-After").toInt()});
     return ApiResult::success(std::move(decoded), status);
 }
 

@@ -25,7 +25,10 @@ Json replyOrFailure(const ApiResult &result)
 {
     if (result.ok())
         return result.value();
-    return Json{{"message", utf8(result.fault().messageKey())}, {"success", false}};
+    Json reply{{"message", utf8(result.fault().messageKey())}, {"success", false}};
+    if (result.fault().retryAfter > 0)
+        reply["retry_after"] = result.fault().retryAfter;
+    return reply;
 }
 
 } // namespace

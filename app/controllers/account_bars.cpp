@@ -1,15 +1,16 @@
 #include "controllers/account_bars.h"
 
 #include "helpers/app_translations.h"
+#include "helpers/failure_bar.h"
 #include "helpers/snackbar_helper.h"
 
 namespace AccountBars {
 
-void error(const QString &messageKey)
+void error(const QString &messageKey, int retryAfterSeconds)
 {
     SnackOptions options;
     options.buttonText = ::tr(QStringLiteral("Close"));
-    SnackbarHelper::showSnack(::tr(messageKey), ::tr(QStringLiteral("Error")), options);
+    SnackbarHelper::showSnack(FailureBar::text(messageKey, retryAfterSeconds), ::tr(QStringLiteral("Error")), options);
 }
 
 void success(const QString &messageKey, const QColor &closeColor)

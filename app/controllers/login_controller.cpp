@@ -37,7 +37,7 @@ void LoginController::submit()
                                 else if (model.message == QLatin1String("error.login.active"))
                                     offerActivation();
                                 else
-                                    AccountBars::error(model.message);
+                                    AccountBars::error(model.message, model.retryAfter);
                             });
 }
 

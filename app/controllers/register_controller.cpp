@@ -28,6 +28,6 @@ void RegisterController::submit()
                             if (model.success)
                                 Navigator::instance()->replace(QStringLiteral("/login"));
                             else if (serverErrors().isEmpty())
-                                AccountBars::error(model.message); // no field to show it under
+                                AccountBars::error(model.message, model.retryAfter); // no field to show it under
                         });
 }

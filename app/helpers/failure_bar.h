@@ -12,5 +12,8 @@
 namespace FailureBar {
 
 APP_EXPORT void show(const Failure &failure, const QString &what);
+// The translated message of a key; "error.attempts" says in how many minutes
+// (at least one) to try again.
+APP_EXPORT QString text(const QString &messageKey, int retryAfterSeconds = 0);
 
 } // namespace FailureBar

@@ -18,6 +18,7 @@ struct APP_EXPORT Failure
     QString text;
     Kind kind = Kind::Data;
     int status = 0;
+    int retryAfter = 0; // seconds to wait, of a refusal for too many attempts (Retry-After)
 
     // The translation key that tells the learner what went wrong: the
     // server's own error key, "error.connection" when it could not be

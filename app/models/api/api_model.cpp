@@ -16,6 +16,8 @@ bool ApiModel::parse(const nlohmann::ordered_json &reply)
             message = jsonText(*it);
         const auto it = reply.find("success");
         success = it != reply.end() && jsonText(*it) == QLatin1String("true");
+        const auto wait = reply.find("retry_after");
+        retryAfter = wait != reply.end() && wait->is_number_integer() ? int(wait->get<long long>()) : 0;
     } else {
         success = false;
     }

@@ -15,6 +15,7 @@ public:
 
     QString message = QStringLiteral("unknown");
     bool success = false;
+    int retryAfter = 0; // "retry_after" of a refusal for too many attempts: seconds to wait
 
     // Fills message and success, then runs fromJson. True when the reply was
     // read; false (with parseError() set) when fromJson found a wrong member.

@@ -34,6 +34,7 @@ private slots:
     void loginStoresTheUserAndOpensTheSets();
     void loginOfAnInactiveAccountOffersTheCode();
     void loginFailureShowsTheTranslatedMessage();
+    void tooManyWrongPasswordsSayWhenToTryAgain();
     void secondPressWhileLoadingSendsNothing();
     void registrationShowsServerErrorsUntilTheFormChanges();
     void registrationOpensTheLogin();
@@ -170,6 +171,25 @@ void AccountFormsTest::loginFailureShowsTheTranslatedMessage()
     QVERIFY(bar()->message != QStringLiteral("error.login"));
     QCOMPARE(bar()->buttonText, QStringLiteral("Close"));
     QVERIFY(bar()->backgroundColor != QColor(0xFF, 0x98, 0x00));
+    QVERIFY(!AuthController::isLogin());
+}
+
+void AccountFormsTest::tooManyWrongPasswordsSayWhenToTryAgain()
+{
+    // The server takes five wrong passwords for an address a quarter of an
+    // hour; the sixth is refused with the wait, which the bar gives in minutes.
+    for (int i = 0; i < 6; ++i) {
+        LoginController login;
+        fill(login, {{"email", "grace@example.org"}, {"password", "guess-" + QString::number(i)}});
+        login.submitForm();
+        QVERIFY(settle(login));
+        QTRY_VERIFY(bar());
+        QCOMPARE(login.lastMessage(), i < 5 ? QStringLiteral("error.login") : QStringLiteral("error.attempts"));
+    }
+    const QString expected = ::tr("error.attempts").replace(QStringLiteral("@count"), QStringLiteral("15"));
+    QCOMPARE(bar()->message, expected);
+    QVERIFY(bar()->message.contains(QStringLiteral("15")));
+    QCOMPARE(bar()->title, QStringLiteral("Error"));
     QVERIFY(!AuthController::isLogin());
 }
 
