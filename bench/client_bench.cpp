@@ -1,13 +1,17 @@
 // The words screen with a large set: how long a 10,000-word list takes from
-// the request to a sorted list model, how long a re-sort takes, and how long
-// printing 1,000 of the words as flash cards takes. Runs its own
+// the request to a sorted list model, how long a re-sort takes, how long
+// printing 1,000 of the words as flash cards takes, and how long the import
+// dialog takes to store 1,000 "word = meaning" lines. Runs its own
 // vocaby-server on a free loopback port with a temporary data folder.
 //
 //     cmake --build build --target vocaby-client-bench
-//     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5]
+//     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5] [imported=1000]
+//
+// words=0 leaves out the list, sort and PDF steps (the import alone).
 
 #include "api/api_interface.h"
 #include "api/words.h"
+#include "controllers/word_importer.h"
 #include "controllers/words_controller.h"
 #include "helpers/flash_cards_pdf.h"
 #include "models/word_list_model.h"
@@ -94,6 +98,52 @@ bool seed(const QString &setId, int count, QObject *context)
     return wait([&] { return finished == count; }) && ok;
 }
 
+// The import dialog's "Add" for `count` lines into a new set, as
+// ImportWordsController::submitWords does it (parsing included). Gives the
+// milliseconds until the Result, or a negative number when a line was not
+// stored or the set does not hold the words in line order.
+double importLines(const TestAccount &account, const QString &title, int count, QObject *context)
+{
+    const QString setId = addTestSet(account, title);
+    if (setId.isEmpty())
+        return -1;
+    QRandomGenerator random(20261216);
+    QStringList lines;
+    QList<std::pair<QString, QString>> expected;
+    for (int i = 0; i < count; ++i) {
+        const QString word = randomWord(random) + QString::number(i);
+        const QString meaning = randomWord(random) + QLatin1Char(' ') + randomWord(random);
+        lines.append(word + QStringLiteral(" = ") + meaning);
+        expected.append({word, meaning});
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    std::optional<WordImporter::Result> result;
+    QElapsedTimer timer;
+    timer.start();
+    WordImporter::addAll(WordImporter::parseLines(text), WordImporter::wordsEndpoint(setId, "en", "fa"), context,
+                         [&](const WordImporter::Result &done) { result = done; });
+    if (!wait([&] { return result.has_value(); }))
+        return -1;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!result->completed || result->added != count) {
+        std::fprintf(stderr, "vocaby-client-bench: the import stored %d of %d lines (%s)\n", result->added, count,
+                     qPrintable(result->failure.text));
+        return -1;
+    }
+    std::optional<ParseResult<QList<WordModel>>> stored;
+    Words::getAllWords({{"set_id", setId}}, context, [&](const ParseResult<QList<WordModel>> &list) { stored = list; });
+    if (!wait([&] { return stored.has_value(); }) || !stored->ok() || stored->value().size() != count)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        const WordModel &word = stored->value().at(i);
+        if (word.word != expected.at(i).first || word.meaning != expected.at(i).second) {
+            std::fprintf(stderr, "vocaby-client-bench: word %d of the set is not line %d\n", i + 1, i + 1);
+            return -1;
+        }
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,6 +155,7 @@ int main(int argc, char **argv)
     const int wordCount = args.value(1, "10000").toInt();
     const int printed = args.value(2, "1000").toInt();
     const int runs = std::max(1, args.value(3, "5").toInt());
+    const int importedCount = args.value(4, "1000").toInt();
 
     IsolatedEnvironment environment;
     MemoryPreferencesService preferences;
@@ -128,7 +179,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    if (!seed(setId, wordCount, &context)) {
+    if (wordCount > 0 && !seed(setId, wordCount, &context)) {
         std::fprintf(stderr, "vocaby-client-bench: seeding failed\n");
         return 1;
     }
@@ -141,20 +192,30 @@ int main(int argc, char **argv)
     Figure resortWord{QStringLiteral("re-sort by word (code units) + list model refresh"), {}};
     Figure resortMeaning{QStringLiteral("re-sort by meaning, descending + refresh"), {}};
     Figure pdf{QStringLiteral("PDF of %1 words (%2 pages), font loaded").arg(printed).arg((printed + 7) / 8), {}};
+    Figure importing{QStringLiteral("import of %1 lines, stored in line order").arg(importedCount), {}};
     WordListModel model;
     QList<WordModel> words;
     qsizetype pdfBytes = 0;
     FlashCardsPdf::assetFontFamily();
 
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < runs && importedCount > 0; ++run) {
+        const double ms = importLines(account, QStringLiteral("import %1").arg(run + 1), importedCount, &context);
+        if (ms < 0) {
+            std::fprintf(stderr, "vocaby-client-bench: the import failed\n");
+            return 1;
+        }
+        importing.ms.append(ms);
+    }
+
+    for (int run = 0; run < runs && wordCount > 0; ++run) {
         // The words screen's load, as WordsController::fetchAllWords does it.
         std::optional<Json> reply;
         QElapsedTimer timer;
         timer.start();
         ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
                                    {"orderReverse", "false"}},
-                         &context, [&](const Json &r) { reply = r; });
-        if (!wait([&] { return reply.has_value(); }))
+                         &context, [&](const ApiResult &r) { reply = r.ok() ? r.value() : Json(); });
+        if (!wait([&] { return reply.has_value(); }) || reply->is_null())
             return 1;
         const double fetched = timer.nsecsElapsed() / 1e6;
         QElapsedTimer step;
@@ -196,8 +257,11 @@ int main(int argc, char **argv)
     std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount,
                 seeded, runs);
     std::printf("| Step | Median (ms) | Range (ms) |\n|---|---|---|\n");
-    for (const Figure *figure : {&whole, &fetch, &parse, &sortDate, &resortWord, &resortMeaning, &pdf})
-        std::printf("%s\n", qPrintable(row(*figure)));
-    std::printf("\nPDF size: %.1f MB\n", pdfBytes / 1e6);
+    for (const Figure *figure : {&whole, &fetch, &parse, &sortDate, &resortWord, &resortMeaning, &pdf, &importing}) {
+        if (!figure->ms.isEmpty())
+            std::printf("%s\n", qPrintable(row(*figure)));
+    }
+    if (pdfBytes > 0)
+        std::printf("\nPDF size: %.1f MB\n", pdfBytes / 1e6);
     return 0;
 }

@@ -82,6 +82,50 @@ void Words::addWord(const QString &from, const QString &meaning, const QString &
     });
 }
 
+void Words::addWords(const QString &from, const QString &to, const QString &setId, const QList<WordPair> &pairs,
+                     QObject *context, BatchDone done)
+{
+    const std::string fromCode = LanguageCore::findFromCode(from, QStringLiteral("en")).code.toStdString();
+    const std::string toCode = LanguageCore::findFromCode(to, QStringLiteral("fa")).code.toStdString();
+    Json words = Json::array();
+    for (const WordPair &pair : pairs)
+        words.push_back({{"word", pair.word.toLower().toStdString()},
+                         {"meaning", pair.meaning.toLower().toStdString()},
+                         {"from", fromCode},
+                         {"to", toCode}});
+    const Json body = {{"set_id", setId.toStdString()}, {"words", std::move(words)}};
+    const qsizetype count = pairs.size();
+    ApiInteface::post(body, QStringLiteral("words/batch"), context,
+                      [count, done = std::move(done)](const ApiResult &result) {
+                          if (!done)
+                              return;
+                          if (!result.ok()) {
+                              done(ParseResult<QList<bool>>::failure(result.fault()));
+                              return;
+                          }
+                          const auto data = result.value().find("data");
+                          if (data == result.value().end() || !data->is_array() || qsizetype(data->size()) != count) {
+                              done(ParseResult<QList<bool>>::failure(
+                                  Failure{QStringLiteral("type error: not one item per word"), Failure::Kind::Data,
+                                          result.status()}));
+                              return;
+                          }
+                          QList<bool> stored;
+                          stored.reserve(count);
+                          for (const Json &item : *data) {
+                              if (!item.is_object()) {
+                                  done(ParseResult<QList<bool>>::failure(
+                                      Failure{QStringLiteral("type error: an item is not an object"),
+                                              Failure::Kind::Data, result.status()}));
+                                  return;
+                              }
+                              const auto success = item.find("success");
+                              stored.append(success != item.end() && success->is_boolean() && success->get<bool>());
+                          }
+                          done(ParseResult<QList<bool>>::success(std::move(stored)));
+                      });
+}
+
 void Words::editWord(const QString &from, const QString &id, const QString &image, const QString &meaning,
                      const QString &setId, const QString &to, const QString &word, QObject *context, SaveDone done)
 {

@@ -4,6 +4,7 @@
 #include "app_global.h"
 #include "models/parse_result.h"
 #include "models/word_model.h"
+#include "models/word_pair.h"
 
 #include <QList>
 #include <QMap>
@@ -40,6 +41,16 @@ public:
     static void addWord(const QString &from, const QString &meaning, const QString &setId, const QString &to,
                         const QString &word, const std::optional<QString> &image, QObject *context,
                         SaveDone done);
+    // One flag per pair of addWords, in order: whether the server stored it.
+    using BatchDone = std::function<void(const ParseResult<QList<bool>> &)>;
+    // POST "words/batch" with set_id and the pairs as the words of POST
+    // "words" (word and meaning in lower case, the languages found in the
+    // catalogue, no "image"): the server stores them in this order in one
+    // transaction and refuses each one on its own (an empty word or meaning
+    // too). Gives one flag per pair (true: stored); a reply without one item
+    // object per pair fails with kind Data.
+    static void addWords(const QString &from, const QString &to, const QString &setId, const QList<WordPair> &pairs,
+                         QObject *context, BatchDone done);
     // POST "words/<id>" with word, meaning, set_id and image as given (no
     // change of case, no languages). Gives true once the server answered
     // with 200, whatever the reply says; an empty word or meaning gives false

@@ -61,13 +61,24 @@ void ImportWordsController::setGenerating(bool generating)
     emit generatingChanged();
 }
 
+void ImportWordsController::setProgress(int done, int total)
+{
+    if (m_progressDone == done && m_progressTotal == total)
+        return;
+    m_progressDone = done;
+    m_progressTotal = total;
+    emit progressChanged();
+}
+
 void ImportWordsController::submitWords()
 {
     if (m_importing)
         return;
+    const QList<WordPair> pairs = WordImporter::parseLines(m_text);
+    setProgress(0, int(pairs.size()));
     setImporting(true);
-    WordImporter::AddWord add = m_add ? m_add : WordImporter::wordsEndpoint(m_setId, m_from, m_to);
-    WordImporter::addAll(WordImporter::parseLines(m_text), std::move(add), this,
+    WordImporter::AddBatch add = m_add ? m_add : WordImporter::wordsEndpoint(m_setId, m_from, m_to);
+    WordImporter::addAll(pairs, std::move(add), this,
                          [this](const WordImporter::Result &result) {
                              setImporting(false);
                              // The field keeps exactly the pairs that are not stored, one
@@ -84,7 +95,8 @@ void ImportWordsController::submitWords()
                              if (!result.notAdded.isEmpty())
                                  notAddedBar(int(result.notAdded.size()));
                              emit importFinished();
-                         });
+                         },
+                         [this](int done, int total) { setProgress(done, total); });
 }
 
 void ImportWordsController::generateWords()

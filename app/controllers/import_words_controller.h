@@ -21,6 +21,9 @@ class APP_EXPORT ImportWordsController : public Controller
     Q_PROPERTY(QString from MEMBER m_from NOTIFY setChanged)
     Q_PROPERTY(QString to MEMBER m_to NOTIFY setChanged)
     Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // Of the import under way (or the last one): pairs answered and pairs in all.
+    Q_PROPERTY(int progressDone READ progressDone NOTIFY progressChanged)
+    Q_PROPERTY(int progressTotal READ progressTotal NOTIFY progressChanged)
     Q_PROPERTY(bool generating READ generating NOTIFY generatingChanged)
 public:
     explicit ImportWordsController(QObject *parent = nullptr);
@@ -30,11 +33,14 @@ public:
     void setSet(const QString &setId, const QString &from, const QString &to);
     bool importing() const { return m_importing; }
     bool generating() const { return m_generating; }
+    int progressDone() const { return m_progressDone; }
+    int progressTotal() const { return m_progressTotal; }
 
-    // "Add": the pairs of the text, one request after another; the text
-    // becomes the pairs that were not stored, one "word=meaning" line each.
-    // When all were sent: wordsImported(), closeRequested() and a bar that
-    // counts the refused pairs. When a request fails the import stops there:
+    // "Add": the pairs of the text, a batch at a time in line order (the
+    // progress counts the answered pairs); the text becomes the pairs that
+    // were not stored, one "word=meaning" line each. When all were sent:
+    // wordsImported(), closeRequested() and a bar that counts the refused
+    // pairs. When a request fails the import stops there:
     // the error bar, the dialog stays open, and the failed pair and those
     // after it stay in the text with the refused ones.
     Q_INVOKABLE void submitWords();
@@ -42,13 +48,14 @@ public:
     // "word = meaning" line each.
     Q_INVOKABLE void generateWords();
 
-    // How one pair is stored; the words endpoint of the set unless set.
-    void setAddWord(WordImporter::AddWord add) { m_add = std::move(add); }
+    // How a batch of pairs is stored; the words endpoint of the set unless set.
+    void setAddBatch(WordImporter::AddBatch add) { m_add = std::move(add); }
 
 signals:
     void textChanged();
     void setChanged();
     void importingChanged();
+    void progressChanged();
     void generatingChanged();
     // The words were sent: the words list should reload.
     void wordsImported();
@@ -61,6 +68,7 @@ signals:
 private:
     void setImporting(bool importing);
     void setGenerating(bool generating);
+    void setProgress(int done, int total);
 
     QString m_text;
     QString m_setId;
@@ -68,5 +76,7 @@ private:
     QString m_to = QStringLiteral("fa");
     bool m_importing = false;
     bool m_generating = false;
-    WordImporter::AddWord m_add;
+    int m_progressDone = 0;
+    int m_progressTotal = 0;
+    WordImporter::AddBatch m_add;
 };

@@ -31,71 +31,101 @@ QList<WordPair> WordImporter::parseLines(const QString &text)
     return pairs;
 }
 
+QList<QList<WordPair>> WordImporter::batches(const QList<WordPair> &pairs)
+{
+    QList<QList<WordPair>> cut;
+    qsizetype characters = 0;
+    for (const WordPair &pair : pairs) {
+        const qsizetype size = pair.word.size() + pair.meaning.size();
+        if (cut.isEmpty() || cut.last().size() >= batchPairs || characters + size > batchCharacters) {
+            cut.append(QList<WordPair>());
+            characters = 0;
+        }
+        cut.last().append(pair);
+        characters += size;
+    }
+    return cut;
+}
+
 namespace {
 
 struct Run
 {
     QList<WordPair> pairs;
-    WordImporter::AddWord add;
+    QList<QList<WordPair>> batches;
+    WordImporter::AddBatch add;
     QPointer<QObject> context;
     WordImporter::Done done;
+    WordImporter::Progress progress;
     WordImporter::Result result;
-    qsizetype next = 0;
+    qsizetype nextBatch = 0;
+    qsizetype answered = 0; // pairs before the next batch
 };
 
 void step(const std::shared_ptr<Run> &run)
 {
     if (!run->context)
         return;
-    if (run->next >= run->pairs.size()) {
+    if (run->nextBatch >= run->batches.size()) {
         run->done(run->result);
         return;
     }
-    const WordPair pair = run->pairs.at(run->next++);
-    ++run->result.sent;
-    run->add(pair, run->context, [run, pair](WordImporter::Outcome outcome, const Failure &failure) {
-        switch (outcome) {
-        case WordImporter::Outcome::Added:
-            ++run->result.added;
-            break;
-        case WordImporter::Outcome::Refused:
-            run->result.notAdded.append(WordImporter::noted(pair));
-            break;
-        case WordImporter::Outcome::Failed:
-            run->result.completed = false;
-            run->result.failure = failure;
-            for (qsizetype i = run->next - 1; i < run->pairs.size(); ++i)
-                run->result.unsent.append(WordImporter::noted(run->pairs.at(i)));
-            if (run->context)
-                run->done(run->result);
-            return;
+    const QList<WordPair> batch = run->batches.at(run->nextBatch++);
+    run->result.sent += int(batch.size());
+    run->add(batch, run->context, [run, batch](const QList<WordImporter::Outcome> &outcomes, const Failure &failure) {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            // A batch answered without an outcome for a pair failed there.
+            const WordImporter::Outcome outcome = i < outcomes.size() ? outcomes.at(i) : WordImporter::Outcome::Failed;
+            if (outcome == WordImporter::Outcome::Added) {
+                ++run->result.added;
+            } else if (outcome == WordImporter::Outcome::Refused) {
+                run->result.notAdded.append(WordImporter::noted(batch.at(i)));
+            } else {
+                run->result.completed = false;
+                run->result.failure = failure;
+                for (qsizetype j = run->answered + i; j < run->pairs.size(); ++j)
+                    run->result.unsent.append(WordImporter::noted(run->pairs.at(j)));
+                if (run->context)
+                    run->done(run->result);
+                return;
+            }
         }
+        run->answered += batch.size();
+        if (run->progress && run->context)
+            run->progress(int(run->answered), int(run->pairs.size()));
         step(run);
     });
 }
 
 } // namespace
 
-void WordImporter::addAll(const QList<WordPair> &pairs, AddWord add, QObject *context, Done done)
+void WordImporter::addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done, Progress progress)
 {
     auto run = std::make_shared<Run>();
     run->pairs = pairs;
+    run->batches = batches(pairs);
     run->add = std::move(add);
     run->context = context;
     run->done = std::move(done);
+    run->progress = std::move(progress);
     step(run);
 }
 
-WordImporter::AddWord WordImporter::wordsEndpoint(const QString &setId, const QString &from, const QString &to)
+WordImporter::AddBatch WordImporter::wordsEndpoint(const QString &setId, const QString &from, const QString &to)
 {
-    return [setId, from, to](const WordPair &pair, QObject *context, OutcomeDone done) {
-        Words::addWord(from, pair.meaning, setId, to, pair.word, std::nullopt, context,
-                       [done](const ParseResult<bool> &result) {
-                           if (!result.ok())
-                               done(outcomeOf(result.fault()), result.fault());
-                           else
-                               done(result.value() ? Outcome::Added : Outcome::Refused, Failure());
-                       });
+    return [setId, from, to](const QList<WordPair> &pairs, QObject *context, BatchDone done) {
+        const qsizetype count = pairs.size();
+        Words::addWords(from, to, setId, pairs, context, [count, done](const ParseResult<QList<bool>> &result) {
+            QList<Outcome> outcomes;
+            if (!result.ok()) {
+                outcomes.fill(outcomeOf(result.fault()), count);
+                done(outcomes, result.fault());
+                return;
+            }
+            for (bool stored : result.value())
+                outcomes.append(stored ? Outcome::Added : Outcome::Refused);
+            done(outcomes, Failure());
+        });
     };
 }
 

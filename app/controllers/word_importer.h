@@ -15,29 +15,42 @@
 //
 //     auto pairs = WordImporter::parseLines(text);
 //     WordImporter::addAll(pairs, WordImporter::wordsEndpoint(setId, from, to), this,
-//                          [](const WordImporter::Result &result) { ... });
+//                          [](const WordImporter::Result &result) { ... },
+//                          [](int done, int total) { ... });
 class APP_EXPORT WordImporter
 {
 public:
     enum class Outcome {
-        Added,   // the server answered "success": true
-        Refused, // the server refused this pair (no true "success", or a 4xx refusal of it)
+        Added,   // the server stored the pair
+        Refused, // the server refused this pair (its item, or a 4xx refusal of the request)
         Failed,  // no answer, a server error, or the session ended: nothing more can be sent
     };
-    using OutcomeDone = std::function<void(Outcome outcome, const Failure &failure)>;
-    // Stores one pair and calls done once, later, on the event loop.
-    using AddWord = std::function<void(const WordPair &pair, QObject *context, OutcomeDone done)>;
+    // What became of a batch: one outcome per pair, in order; failure tells
+    // why when one of them is Failed.
+    using BatchDone = std::function<void(const QList<Outcome> &outcomes, const Failure &failure)>;
+    // Stores a batch of pairs, in order, and calls done once, later, on the
+    // event loop.
+    using AddBatch = std::function<void(const QList<WordPair> &pairs, QObject *context, BatchDone done)>;
+    // How many pairs have an answer (stored or refused), of how many.
+    using Progress = std::function<void(int done, int total)>;
 
     struct Result
     {
         bool completed = true; // false when a request failed and the import stopped there
         Failure failure;       // why it stopped, when not completed
         QStringList notAdded;  // "word=meaning" of each refused pair, in order
-        QStringList unsent;    // "word=meaning" of the failed pair and of every pair after it
-        int sent = 0;          // requests sent
+        QStringList unsent;    // "word=meaning" of the first failed pair and of every pair after it
+        int sent = 0;          // pairs sent (in batches)
         int added = 0;         // pairs the server stored
     };
     using Done = std::function<void(const Result &result)>;
+
+    // A batch holds at most this many pairs...
+    static constexpr int batchPairs = 100;
+    // ...and at most this many characters of words and meanings (a longer
+    // pair goes alone), so that its request stays well under the server's
+    // 1 MiB.
+    static constexpr int batchCharacters = 100000;
 
     // The pairs of the well-formed lines, in order of first appearance. A
     // line counts when, trimmed, it holds exactly one "=" with a non-empty
@@ -45,18 +58,24 @@ public:
     // case-sensitive) replaces the meaning and keeps the first position.
     static QList<WordPair> parseLines(const QString &text);
 
-    // Adds the pairs strictly one after another. A refused pair is noted
-    // and the next one follows; a failed request ends the import at once
-    // (it and the pairs after it are noted as unsent). done runs once,
-    // unless context is destroyed first.
-    static void addAll(const QList<WordPair> &pairs, AddWord add, QObject *context, Done done);
+    // The pairs cut into batches, in order.
+    static QList<QList<WordPair>> batches(const QList<WordPair> &pairs);
 
-    // Words::addWord for one pair of the set (word and meaning go in lower
-    // case; no "image").
-    static AddWord wordsEndpoint(const QString &setId, const QString &from, const QString &to);
-    // What a failed request means for the pair: the server's refusal of
-    // this pair (a 4xx status other than 401 and 429), else a failure that
-    // stops the import.
+    // Adds the pairs batch after batch, each batch once the one before it
+    // was answered, so the words are stored in the order of the pairs. A
+    // refused pair is noted and the others go on; the first failed pair ends
+    // the import (it and the pairs after it are noted as unsent). progress
+    // runs after each answered batch; done runs once, unless context is
+    // destroyed first (at once when there are no pairs).
+    static void addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done,
+                       Progress progress = {});
+
+    // Words::addWords for one batch of the set (word and meaning go in lower
+    // case; no "image"). A refusal of the whole request refuses its pairs.
+    static AddBatch wordsEndpoint(const QString &setId, const QString &from, const QString &to);
+    // What a failed request means for its pairs: the server's refusal of
+    // them (a 4xx status other than 401 and 429), else a failure that stops
+    // the import.
     static Outcome outcomeOf(const Failure &failure);
     // The form in which a pair is noted: word + "=" + meaning.
     static QString noted(const WordPair &pair);

@@ -54,6 +54,71 @@ TEST_P(WordsFlashcardsTest, WordsAreStoredEditedAndListedInOrder) {
     EXPECT_EQ(api->post("words", alice.token, {{"word", ""}, {"meaning", "x"}, {"set_id", id(set)}}).status, 400);
 }
 
+TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
+    Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
+    Json batch = Json::array();
+    for (int i = 0; i < 300; ++i)
+        batch.push_back({{"word", "word" + std::to_string(i)}, {"meaning", "meaning" + std::to_string(i)}});
+    batch[10]["word"] = std::string(1001, 'w');       // too long
+    batch[20] = {{"word", "w"}, {"meaning", ""}};      // empty meaning
+    batch[30] = {{"word", 7}, {"meaning", "seven"}};   // not a text
+    batch[40] = "not an object";
+    batch[50]["to"] = "de";
+    batch[60]["image"] = "https://example.com/x.png";
+    auto r = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", batch}});
+    ASSERT_EQ(r.status, 200) << r.raw;
+    ASSERT_EQ(r.data().size(), 300u);
+    const std::map<int, std::pair<std::string, std::string>> refused = {
+        {10, {"error.validation", "word"}}, {20, {"error.validation", "meaning"}},
+        {30, {"error.validation", "word"}}, {40, {"error.body.object", ""}}};
+    for (int i = 0; i < 300; ++i) {
+        const Json &item = r.data()[i];
+        auto no = refused.find(i);
+        EXPECT_EQ(item["success"], no == refused.end()) << i;
+        if (no == refused.end()) {
+            EXPECT_EQ(item["data"]["word"], batch[i]["word"]) << i;
+            EXPECT_EQ(item["data"]["set_id"], id(set)) << i;
+            continue;
+        }
+        EXPECT_EQ(item["message"], no->second.first) << i;
+        if (!no->second.second.empty())
+            EXPECT_EQ(item["form"][no->second.second]["success"], false) << i << item.dump();
+    }
+    Json list = words(id(set));
+    ASSERT_EQ(list.size(), 1u + 300u - refused.size());
+    EXPECT_EQ(list[0]["_id"], id(cat)) << "the batch comes after the words before it";
+    std::size_t at = 1;
+    for (int i = 0; i < 300; ++i) {
+        if (refused.count(i)) continue;
+        EXPECT_EQ(list[at]["word"], batch[i]["word"]) << "stored in the batch's order: " << i;
+        EXPECT_EQ(list[at]["from"], "en");
+        EXPECT_EQ(list[at]["to"], i == 50 ? "de" : "fa");
+        EXPECT_EQ(list[at]["image"], i == 60 ? "https://example.com/x.png" : "");
+        ++at;
+    }
+
+    // Refused as a whole: another learner's set, an unknown set, no list, too many words.
+    TestUser bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
+    Json one = Json::array({{{"word", "x"}, {"meaning", "y"}}});
+    EXPECT_EQ(api->post("words/batch", bob.token, {{"set_id", id(set)}, {"words", one}}).status, 404);
+    EXPECT_EQ(api->post("words/batch", alice.token, {{"set_id", std::string(24, 'a')}, {"words", one}}).message(),
+              "error.set.notfound");
+    auto noList = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", "x"}});
+    EXPECT_EQ(noList.status, 400);
+    EXPECT_EQ(noList.body["form"]["words"]["error"], "error.field.type");
+    EXPECT_EQ(api->post("words/batch", alice.token, {{"words", one}}).body["form"]["set_id"]["error"],
+              "error.field.required");
+    Json many = Json::array();
+    for (int i = 0; i < 1001; ++i) many.push_back({{"word", "x"}, {"meaning", "y"}});
+    auto tooMany = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", many}});
+    EXPECT_EQ(tooMany.status, 413);
+    EXPECT_EQ(tooMany.message(), "error.body.large");
+    auto empty = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", Json::array()}});
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_EQ(empty.data(), Json::array());
+    EXPECT_EQ(words(id(set)).size(), list.size()) << "nothing more was stored";
+}
+
 TEST_P(WordsFlashcardsTest, TheLastAnswerPerWordIsTheResult) {
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     Json dog = createWord(*api, alice, id(set), "dog", "sag");

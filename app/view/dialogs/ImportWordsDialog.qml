@@ -67,7 +67,19 @@ AppDialog {
                 placeholderText: "word1 = meaning1\nword2 = meaning2\nword3 = meaning3\n..."
                 placeholderTextColor: "grey"
                 selectByMouse: true
+                readOnly: importController.importing
             }
+        }
+        // How many of the lines have been answered while "Add" runs.
+        ProgressBar {
+            objectName: "importProgress"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            visible: importController.importing
+            from: 0
+            to: Math.max(1, importController.progressTotal)
+            value: importController.progressDone
+            Accessible.name: qsTr("Import Words")
         }
     }
 

@@ -14,8 +14,8 @@
 namespace vocaby {
 namespace {
 
-WordService::Input readInput(RequestContext &ctx) {
-    JsonInput in(ctx.body());
+WordService::Input readInput(const Json &body) {
+    JsonInput in(body);
     WordService::Input input;
     input.word = in.text("word");
     input.meaning = in.text("meaning");
@@ -50,7 +50,49 @@ void WordsRoutes::install(Router &router) {
 
     router.post("words", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
-        Reply::ok(res, api.words.create(caller, readInput(ctx)).toJson(), "word.created");
+        Reply::ok(res, api.words.create(caller, readInput(ctx.body())).toJson(), "word.created");
+    });
+
+    // Before "words/<id>", which would take "batch" for an id.
+    router.post("words/batch", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        const Json &body = ctx.body();
+        JsonInput in(body);
+        std::string setId = Text::asciiLower(in.requiredText("set_id"));
+        in.finish();
+        auto list = body.find("words");
+        if (list == body.end() || list->is_null() || !list->is_array()) {
+            FormErrors form;
+            form.fail("words", "", list == body.end() || list->is_null() ? "error.field.required" : "error.field.type");
+            form.throwIfFailed();
+        }
+        std::vector<WordService::Entry> entries;
+        entries.reserve(list->size());
+        for (const Json &item : *list) {
+            WordService::Entry entry;
+            if (!item.is_object()) {
+                entry.refusal = ServiceError::badRequest("error.body.object");
+            } else {
+                try {
+                    entry.input = readInput(item);
+                    entry.input.setId.reset();
+                } catch (const ServiceError &refused) {
+                    entry.refusal = refused;
+                }
+            }
+            entries.push_back(std::move(entry));
+        }
+        Json data = Json::array();
+        for (const WordService::Outcome &outcome : api.words.createAll(caller, setId, entries)) {
+            if (outcome.word) {
+                data.push_back({{"success", true}, {"data", outcome.word->toJson()}});
+                continue;
+            }
+            Json refusal = {{"success", false}, {"message", outcome.refusal->messageKey()}};
+            if (outcome.refusal->form().is_object()) refusal["form"] = outcome.refusal->form();
+            data.push_back(std::move(refusal));
+        }
+        Reply::ok(res, data, "word.created");
     });
 
     router.get("words/delete/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
@@ -67,7 +109,7 @@ void WordsRoutes::install(Router &router) {
     router.post("words/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
         std::string id = ctx.idParam(1);
-        Reply::ok(res, api.words.update(caller, id, readInput(ctx)).toJson(), "word.updated");
+        Reply::ok(res, api.words.update(caller, id, readInput(ctx.body())).toJson(), "word.updated");
     });
 }
 

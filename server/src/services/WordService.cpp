@@ -27,6 +27,20 @@ void validate(const WordService::Input &in, bool creating) {
     form.throwIfFailed();
 }
 
+// A new word of the set from a checked input; the set's languages unless given.
+Word newWord(const Caller &caller, const WordSet &set, const WordService::Input &input) {
+    Word word;
+    word.id = ObjectId::generate();
+    word.setId = set.id;
+    word.userId = caller.userId;
+    word.word = *input.word;
+    word.meaning = *input.meaning;
+    word.from = input.from.value_or(set.from);
+    word.to = input.to.value_or(set.to);
+    word.image = input.image.value_or("");
+    return word;
+}
+
 } // namespace
 
 WordService::Page WordService::list(const Caller &caller, const std::optional<std::string> &setId,
@@ -50,18 +64,48 @@ Word WordService::create(const Caller &caller, const Input &input) {
     validate(input, true);
     auto tx = db_.begin(true);
     WordSet set = Ownership::ownSet(*tx, caller, *input.setId);
-    Word word;
-    word.id = ObjectId::generate();
-    word.setId = set.id;
-    word.userId = caller.userId;
-    word.word = *input.word;
-    word.meaning = *input.meaning;
-    word.from = input.from.value_or(set.from);
-    word.to = input.to.value_or(set.to);
-    word.image = input.image.value_or("");
+    Word word = newWord(caller, set, input);
     WordRepository(*tx).insert(word, Clock::nowSeconds());
     tx->commit();
     return word;
+}
+
+std::vector<WordService::Outcome> WordService::createAll(const Caller &caller, const std::string &setId,
+                                                         const std::vector<Entry> &entries) {
+    if (!ObjectId::isValid(setId)) {
+        FormErrors form;
+        form.fail("set_id", setId, "error.id.invalid");
+        form.throwIfFailed();
+    }
+    if (entries.size() > batchMax) throw ServiceError(413, "error.body.large");
+    auto tx = db_.begin(true);
+    WordSet set = Ownership::ownSet(*tx, caller, setId);
+    WordRepository words(*tx);
+    const std::int64_t now = Clock::nowSeconds();
+    std::vector<Outcome> outcomes;
+    outcomes.reserve(entries.size());
+    for (const Entry &entry : entries) {
+        Outcome outcome;
+        if (entry.refusal) {
+            outcome.refusal = entry.refusal;
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        Input input = entry.input;
+        input.setId = set.id;
+        try {
+            validate(input, true);
+        } catch (const ServiceError &refused) {
+            outcome.refusal = refused;
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        outcome.word = newWord(caller, set, input);
+        words.insert(*outcome.word, now);
+        outcomes.push_back(std::move(outcome));
+    }
+    tx->commit();
+    return outcomes;
 }
 
 Word WordService::update(const Caller &caller, const std::string &id, const Input &input) {

@@ -18,9 +18,10 @@
 
 using Json = nlohmann::ordered_json;
 
-// The import dialog's controller: the line rules, the sequential import
-// against a real server (and a responder for refusals the server never
-// sends), and "Generate with AI".
+// The import dialog's controller: the line rules, the import in batches
+// against a real server (order, refusals, progress, a server that stops
+// midway; a responder for replies the server never sends), and "Generate
+// with AI".
 class ImportWordsControllerTest : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ private slots:
     void generationReply();
     void importAgainstTheServer_data();
     void importAgainstTheServer();
+    void manyLinesAreStoredInLineOrderWithProgress();
     void refusedPairsStayInTheFieldAndAreCounted();
     void serverTroubleStopsAndKeepsTheUnsentLines_data();
     void serverTroubleStopsAndKeepsTheUnsentLines();
@@ -42,6 +44,8 @@ private slots:
     void generateFillsTheField_data();
     void generateFillsTheField();
     void generationRefusalShowsTheServersMessage();
+    // Last: it stops the server (and starts it again).
+    void aServerThatStopsEndsTheImportThere();
 
 private:
     QList<std::pair<QString, QString>> storedWords(const QString &setId);
@@ -205,6 +209,112 @@ void ImportWordsControllerTest::importAgainstTheServer()
 }
 
 namespace {
+// count lines "wordN = meaningN"; those at the positions in refused have a
+// word the server refuses (longer than 1,000 characters).
+struct Lines
+{
+    QString text;
+    Stored stored;          // what the server keeps, in order
+    QStringList notAdded;   // the refused pairs, noted, in order
+    QStringList all;        // every pair, noted, in order
+};
+Lines numberedLines(int count, const QList<int> &refused)
+{
+    Lines lines;
+    for (int i = 0; i < count; ++i) {
+        const QString word = refused.contains(i) ? QString(1001, 'w') + QString::number(i)
+                                                 : QStringLiteral("word%1").arg(i);
+        const QString meaning = QStringLiteral("meaning%1").arg(i);
+        lines.text += word + QStringLiteral(" = ") + meaning + QLatin1Char('\n');
+        lines.all.append(word + QLatin1Char('=') + meaning);
+        if (refused.contains(i))
+            lines.notAdded.append(lines.all.last());
+        else
+            lines.stored.append({word, meaning});
+    }
+    return lines;
+}
+} // namespace
+
+void ImportWordsControllerTest::manyLinesAreStoredInLineOrderWithProgress()
+{
+    const QString setId = addTestSet(m_ana, "three hundred");
+    QVERIFY(!setId.isEmpty());
+    const Lines lines = numberedLines(300, {0, 49, 50, 151, 299});
+    ImportWordsController controller;
+    controller.setSet(setId, "en", "fa");
+    QList<std::pair<int, int>> progress;
+    connect(&controller, &ImportWordsController::progressChanged, this,
+            [&] { progress.append({controller.progressDone(), controller.progressTotal()}); });
+    QSignalSpy finished(&controller, &ImportWordsController::importFinished);
+    QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
+    controller.setText(lines.text);
+    controller.submitWords();
+    QVERIFY(controller.importing());
+    QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 300}}));
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!controller.importing());
+    QCOMPARE(storedWords(setId), lines.stored);
+    QCOMPARE(controller.text(), lines.notAdded.join('\n'));
+    QCOMPARE(closing.size(), 1);
+    QVERIFY(barShown());
+    QCOMPARE(bar()->message, QStringLiteral("%1 are not added.").arg(lines.notAdded.size()));
+    // The count of answered pairs grows batch by batch up to all of them.
+    QVERIFY2(progress.size() > 2, "the bar moves more than once");
+    QCOMPARE(progress.last(), std::make_pair(300, 300));
+    for (qsizetype i = 1; i < progress.size(); ++i) {
+        QCOMPARE(progress.at(i).second, 300);
+        QVERIFY(progress.at(i).first > progress.at(i - 1).first);
+        QVERIFY(progress.at(i).first - progress.at(i - 1).first <= WordImporter::batchPairs);
+    }
+}
+
+void ImportWordsControllerTest::aServerThatStopsEndsTheImportThere()
+{
+    const QString setId = addTestSet(m_ana, "stopped midway");
+    QVERIFY(!setId.isEmpty());
+    const QList<int> refused{20, 250};
+    const Lines lines = numberedLines(300, refused);
+    const QList<WordPair> pairs = WordImporter::parseLines(lines.text);
+    QCOMPARE(pairs.size(), 300);
+    // Once a third of the pairs are answered the server goes away.
+    int stoppedAt = -1;
+    std::optional<WordImporter::Result> result;
+    WordImporter::addAll(
+        pairs, WordImporter::wordsEndpoint(setId, "en", "fa"), this,
+        [&](const WordImporter::Result &done) { result = done; },
+        [&](int done, int total) {
+            QCOMPARE(total, 300);
+            if (stoppedAt < 0 && done >= total / 3) {
+                stoppedAt = done;
+                m_session.server().stop();
+            }
+        });
+    QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
+    QVERIFY(stoppedAt > 0 && stoppedAt < 300);
+    QVERIFY(!result->completed);
+    QCOMPARE(result->failure.kind, Failure::Kind::Transport);
+    // The answered pairs are reported as they were answered, the rest as unsent.
+    QStringList notAdded;
+    Stored stored;
+    for (int i = 0; i < stoppedAt; ++i) {
+        if (refused.contains(i))
+            notAdded.append(lines.all.at(i));
+        else
+            stored.append({pairs.at(i).word, pairs.at(i).meaning});
+    }
+    QCOMPARE(result->notAdded, notAdded);
+    QCOMPARE(result->added, stored.size());
+    QCOMPARE(result->unsent, lines.all.mid(stoppedAt));
+    QVERIFY(result->sent > stoppedAt);
+
+    // What was answered is stored, in line order, and nothing after it.
+    QString error;
+    QVERIFY2(m_session.server().start(&error), qPrintable(error));
+    QCOMPARE(storedWords(setId), stored);
+}
+
+namespace {
 // An import through a responder that answers every request alike.
 struct ResponderImport
 {
@@ -229,19 +339,21 @@ struct ResponderImport
 void ImportWordsControllerTest::refusedPairsStayInTheFieldAndAreCounted()
 {
     ResponderImport importing;
-    QVERIFY(importing.run(200, R"({"success":false})", "xxyy", "Sun = Khorshid\nmoon = mah\nsun = aftab"));
+    QVERIFY(importing.run(200, R"({"success":true,"data":[{"success":false},{"success":false},{"success":false}]})",
+                          "xxyy", "Sun = Khorshid\nmoon = mah\nsun = aftab"));
     const CannedHttpResponder &http = importing.http;
     const ImportWordsController &controller = importing.controller;
     QCOMPARE(importing.imported.size(), 0); // nothing was stored
     QCOMPARE(controller.text(), QStringLiteral("Sun=Khorshid\nmoon=mah\nsun=aftab"));
-    // One request per pair, one after another, in line order; unknown
-    // languages fall back to "en" and "fa".
-    QCOMPARE(http.requests().size(), 3);
-    const Json first = Json::parse(http.requests().at(0).body.toStdString());
-    QCOMPARE(first, Json::parse(R"({"word":"sun","meaning":"khorshid","set_id":"65a1b2c3d4e5f60718293a4b",
-                                    "from":"en","to":"fa"})"));
-    QCOMPARE(QString::fromStdString(Json::parse(http.requests().at(2).body.toStdString())["meaning"]),
-             QStringLiteral("aftab"));
+    // One batch in line order, lower-cased; unknown languages fall back to
+    // "en" and "fa".
+    QCOMPARE(http.requests().size(), 1);
+    QCOMPARE(http.requests().first().target, QByteArray("/api/words/batch?"));
+    QCOMPARE(Json::parse(http.requests().first().body.toStdString()),
+             Json::parse(R"({"set_id":"65a1b2c3d4e5f60718293a4b","words":[
+                               {"word":"sun","meaning":"khorshid","from":"en","to":"fa"},
+                               {"word":"moon","meaning":"mah","from":"en","to":"fa"},
+                               {"word":"sun","meaning":"aftab","from":"en","to":"fa"}]})"));
     QVERIFY(barShown());
     QCOMPARE(bar()->title, QStringLiteral("Import"));
     QCOMPARE(bar()->message, QStringLiteral("3 are not added."));
@@ -258,6 +370,8 @@ void ImportWordsControllerTest::serverTroubleStopsAndKeepsTheUnsentLines_data()
                                   << "The server's storage is unavailable; please try again later";
     QTest::newRow("not JSON") << 502 << QByteArray("<html>Bad Gateway</html>")
                               << "Something went wrong. Please try again.";
+    QTest::newRow("not an item per line") << 200 << QByteArray(R"({"success":true,"data":[{"success":true}]})")
+                                          << "Something went wrong. Please try again.";
 }
 
 void ImportWordsControllerTest::serverTroubleStopsAndKeepsTheUnsentLines()

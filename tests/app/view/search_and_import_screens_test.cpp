@@ -9,6 +9,7 @@
 #include "support/test_sets.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -29,6 +30,7 @@ private slots:
     void searchShowsPagesAndOpensASet();
     void searchWithoutMatchesSaysSo();
     void importDialogAddsAndCloses();
+    void importDialogShowsItsProgress();
     void generateWithAnEmptyFieldAsksForText();
 
 private:
@@ -53,6 +55,25 @@ private:
     QString m_setId;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+};
+
+// Every value a property of a QML object takes, from now on.
+class PropertyLog : public QObject
+{
+    Q_OBJECT
+public:
+    PropertyLog(QObject *target, const char *name)
+        : m_property(target, QString::fromLatin1(name))
+    {
+        m_property.connectNotifySignal(this, SLOT(note()));
+    }
+    QList<QVariant> values;
+
+public slots:
+    void note() { values.append(m_property.read()); }
+
+private:
+    QQmlProperty m_property;
 };
 
 void SearchAndImportScreensTest::initTestCase()
@@ -168,6 +189,39 @@ void SearchAndImportScreensTest::importDialogAddsAndCloses()
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(field->property("text").toString(), QString());
     QCOMPARE(storedWords(), 31);
+}
+
+void SearchAndImportScreensTest::importDialogShowsItsProgress()
+{
+    QObject *dialog = object("importWordsDialog");
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem *bar = item("importProgress");
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines.append(QStringLiteral("owlet%1 = joghd").arg(i));
+    item("importWordsField")->setProperty("text", lines.join('\n'));
+    const int before = storedWords();
+    QSignalSpy imported(dialog, SIGNAL(wordsImported()));
+    PropertyLog positions(bar, "position");
+    click(item("importAddButton"));
+    // A determinate bar over the lines while they are sent.
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->property("indeterminate").toBool());
+    QCOMPARE(bar->property("to").toReal(), 120.0);
+    QCOMPARE(bar->property("value").toReal(), 0.0);
+    positions.values.clear();
+    QVERIFY(imported.wait(30000));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!bar->isVisible());
+    // It filled up step by step.
+    QVERIFY(positions.values.size() > 1);
+    QCOMPARE(positions.values.last().toReal(), 1.0);
+    for (qsizetype i = 1; i < positions.values.size(); ++i)
+        QVERIFY(positions.values.at(i).toReal() > positions.values.at(i - 1).toReal());
+    QCOMPARE(storedWords(), before + 120);
 }
 
 void SearchAndImportScreensTest::generateWithAnEmptyFieldAsksForText()
