@@ -106,14 +106,22 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
         params = {userId, pattern, pattern};
     }
 
+    const std::string columns = "w.id, w.set_id, w.user_id, w.word, w.meaning, w.from_lang, w.to_lang, w.image";
+    std::string pageSql = "SELECT " + columns + ", COUNT(*) OVER ()" + from + orderClause(page);
+    if (indexed && kind == Database::Kind::Postgres) {
+        // PostgreSQL's planner takes the LIMIT as a reason to walk the words in id order and
+        // stop early, which COUNT(*) OVER () never lets it do: planned on their own, the matches are
+        // found the cheapest way (the trigram indexes for all but the commonest needles).
+        pageSql = "WITH hits AS MATERIALIZED (SELECT " + columns + from +
+                  ") SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, COUNT(*) OVER () FROM hits" +
+                  orderClause(page);
+    }
     std::vector<Word> words;
     total = 0;
     SqlParams pageParams = params;
     pageParams.emplace_back(page.pageSize);
     pageParams.emplace_back(page.offset());
-    for (const Row &row : tx_.query("SELECT w.id, w.set_id, w.user_id, w.word, w.meaning, w.from_lang, w.to_lang, "
-                                    "w.image, COUNT(*) OVER ()" + from + orderClause(page),
-                                    pageParams)) {
+    for (const Row &row : tx_.query(pageSql, pageParams)) {
         words.push_back(fromRow(row));
         total = row.integer(8);
     }
