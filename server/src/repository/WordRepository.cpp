@@ -138,9 +138,9 @@ std::int64_t WordRepository::textIndexCandidates(const std::string &phrase) {
 
 bool WordRepository::textIndexPays(const std::string &userId, std::int64_t candidates) {
     // A candidate of the index costs a row look-up, some eight times what a word of the user's
-    // scan costs (measured in bench/). Few candidates always pay; a needle common enough to
-    // reach the cap never does; in between, the index is read when the user has at least eight
-    // words for each candidate (counted no further than that).
+    // scan costs (about 2.5 and 0.3 us a word, measured with a million words). Few candidates
+    // always pay; a needle common enough to reach the cap never does; in between, the index is
+    // read when the user has at least eight words for each candidate (counted no further).
     if (candidates <= kTextIndexAlways) return true;
     if (candidates >= kTextIndexCap) return false;
     std::int64_t enough = candidates * kScanCostRatio;
