@@ -2,12 +2,17 @@
 """Seeds a running vocaby-server for the load test and prints shell assignments.
 
 A learner is registered, activated through the mailed link and signed in; one set gets
-1,000 words through the API; a second set gets 100,000 words written straight into the
-SQLite file (far quicker than 100,000 requests), so the search covers 101,000 words.
+1,000 words through the API; a second set gets the rest of the learner's words (the third
+argument, 101,000 by default: 100,000 more) written straight into the SQLite file, far
+quicker than as many requests. The server's own triggers keep its search index in step.
+
+    seed.py API_URL DATA_DIR [WORDS]
 """
 import glob, http.client, json, os, random, re, sqlite3, sys, time, urllib.parse
 
 api_url, data_dir = sys.argv[1], sys.argv[2]
+total_words = int(sys.argv[3]) if len(sys.argv) > 3 else 101000
+big_words = total_words - 1000
 u = urllib.parse.urlparse(api_url)
 conn = http.client.HTTPConnection(u.hostname, u.port, timeout=60)
 client_token = open(os.path.join(data_dir, "client-token")).read().strip()
@@ -49,13 +54,17 @@ big_set = new_set("Hundred thousand words")
 db = sqlite3.connect(os.path.join(data_dir, "vocaby.db"), timeout=30)
 now = int(time.time())
 machine = random.getrandbits(40)
-rows = []
-for i in range(100000):
-    oid = f"{now:08x}{machine:010x}{i:06x}"
-    word, meaning = f"word{i}", f"Meaning Number {i}"
-    rows.append((oid, big_set, user_id, word, meaning, word.lower(), meaning.lower(), "en", "fa", "", now))
+
+
+def rows():
+    for i in range(big_words):
+        oid = f"{now:08x}{machine:010x}{i:06x}"
+        word, meaning = f"word{i}", f"Meaning Number {i}"
+        yield (oid, big_set, user_id, word, meaning, word.lower(), meaning.lower(), "en", "fa", "", now)
+
+
 db.executemany("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang,"
-               " image, created_at) VALUES (?,?,?,?,?,?,?,?,?,?,?)", rows)
+               " image, created_at) VALUES (?,?,?,?,?,?,?,?,?,?,?)", rows())
 db.commit()
 db.close()
 
@@ -63,3 +72,4 @@ print(f"BENCH_TOKEN={token}")
 print(f"BENCH_EMAIL={email}")
 print(f"BENCH_SET_ID={set_id}")
 print(f"BENCH_WORD_IDS={os.path.join(data_dir, 'word-ids.txt')}")
+print(f"BENCH_BIG_WORDS={big_words}")

@@ -3,8 +3,11 @@
 #include "support/Content.h"
 #include "util/Clock.h"
 #include "util/ObjectId.h"
+#include "util/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vocaby;
 using namespace vocaby::test;
@@ -71,6 +74,227 @@ TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPage
                   .status,
               403);
     EXPECT_EQ(search(alice, std::string(500, 'a'), 1).status, 400);
+}
+
+// The words of one set, added in one transaction straight into the database (thousands of
+// requests would take long): id, word and meaning, in the order of their ids.
+struct Stored {
+    std::string id, word, meaning;
+};
+static std::vector<Stored> storeWords(const std::string &dbUrl, const TestUser &u, const std::string &setId,
+                                      int count, const std::function<std::pair<std::string, std::string>(int)> &text) {
+    auto db = Database::open(dbUrl, 1);
+    auto tx = db->begin(true);
+    std::vector<Stored> out;
+    for (int i = 0; i < count; ++i) {
+        auto [word, meaning] = text(i);
+        Stored w{ObjectId::generate(), word, meaning};
+        tx->execute("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, "
+                    "to_lang, image, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'en', 'fa', '', ?)",
+                    {w.id, setId, u.id, word, meaning, Text::fold(word), Text::fold(meaning), Clock::nowSeconds()});
+        out.push_back(std::move(w));
+    }
+    tx->commit();
+    std::sort(out.begin(), out.end(), [](const Stored &a, const Stored &b) { return a.id < b.id; });
+    return out;
+}
+
+// Every page of a search, page by page until one comes back empty: the ids in the order
+// given, and each page's total.
+static std::vector<std::string> allPages(ApiClient &api, const TestUser &u, const std::string &text, int pageSize,
+                                         std::int64_t expectedTotal) {
+    std::vector<std::string> ids;
+    for (int page = 1;; ++page) {
+        auto r = api.post("search", u.token, {{"search", text}, {"email", u.email}, {"page", std::to_string(page)},
+                                              {"pageSize", std::to_string(pageSize)}});
+        EXPECT_EQ(r.status, 200) << r.raw;
+        if (r.status != 200) break;
+        EXPECT_EQ(r.body["paging"]["total"], expectedTotal) << text << " page " << page;
+        for (const Json &w : r.data()) ids.push_back(w["_id"]);
+        if (r.data().empty() || page > 1000) break;
+    }
+    return ids;
+}
+
+// What the search must answer: the ids of the stored words whose folded word or meaning
+// holds the folded needle, in id order.
+static std::vector<std::string> matching(const std::vector<Stored> &words, const std::string &needle) {
+    std::string n = Text::fold(needle);
+    std::vector<std::string> ids;
+    for (const Stored &w : words)
+        if (Text::fold(w.word).find(n) != std::string::npos || Text::fold(w.meaning).find(n) != std::string::npos)
+            ids.push_back(w.id);
+    return ids;
+}
+
+static std::vector<std::string> idsOf(const ApiResponse &r) {
+    std::vector<std::string> ids;
+    if (r.status == 200)
+        for (const Json &w : r.data()) ids.push_back(w["_id"]);
+    return ids;
+}
+
+TEST_P(SearchStatisticsTest, EditedAndDeletedWordsAreFoundByTheirNewTextOnly) {
+    Json set = createSet(*api, alice, "Zoo");
+    Json other = createSet(*api, alice, "Jungle");
+    Json elephant = createWord(*api, alice, id(set), "Elephant", "fil");
+    Json giraffe = createWord(*api, alice, id(set), "Giraffe", "zarafe");
+    Json leopard = createWord(*api, alice, id(other), "Leopard", "palang");
+    EXPECT_EQ(idsOf(search(alice, "ELEPH", 1)), std::vector<std::string>{id(elephant)});
+    EXPECT_EQ(idsOf(search(alice, "zaraf", 1)), std::vector<std::string>{id(giraffe)});
+
+    auto edited = api->post("words/" + id(elephant), alice.token,
+                            {{"word", "Rhinoceros"}, {"meaning", "kargadan"}, {"set_id", id(set)}, {"image", ""}});
+    ASSERT_EQ(edited.status, 200) << edited.raw;
+    EXPECT_EQ(search(alice, "eleph", 1).body["paging"]["total"], 0) << "the old word";
+    EXPECT_EQ(idsOf(search(alice, "rhino", 1)), std::vector<std::string>{id(elephant)}) << "the new word";
+    EXPECT_EQ(idsOf(search(alice, "argada", 1)), std::vector<std::string>{id(elephant)}) << "the new meaning";
+    // Only the meaning changes: the word is still found, the old meaning no more.
+    auto meaningOnly = api->post("words/" + id(giraffe), alice.token,
+                                 {{"word", "Giraffe"}, {"meaning", "shotor-gav-palang"}, {"set_id", id(set)}});
+    ASSERT_EQ(meaningOnly.status, 200) << meaningOnly.raw;
+    EXPECT_EQ(search(alice, "zaraf", 1).body["paging"]["total"], 0);
+    EXPECT_EQ(idsOf(search(alice, "giraf", 1)), std::vector<std::string>{id(giraffe)});
+    std::vector<std::string> both = {id(giraffe), id(leopard)};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(idsOf(search(alice, "palang", 1)), both);
+
+    EXPECT_EQ(api->get("words/delete/" + id(giraffe), alice.token).status, 200);
+    EXPECT_EQ(search(alice, "giraf", 1).body["paging"]["total"], 0) << "a deleted word";
+    EXPECT_EQ(api->get("sets/delete/" + id(other), alice.token).status, 200);
+    EXPECT_EQ(search(alice, "leopa", 1).body["paging"]["total"], 0) << "a word of a deleted set";
+    EXPECT_EQ(search(alice, "palang", 1).body["paging"]["total"], 0);
+    // New words take the place of the deleted ones (SQLite reuses their row numbers).
+    Json lion = createWord(*api, alice, id(set), "Lion", "shir");
+    Json tiger = createWord(*api, alice, id(set), "Tiger", "babr");
+    EXPECT_EQ(idsOf(search(alice, "tige", 1)), std::vector<std::string>{id(tiger)});
+    EXPECT_EQ(idsOf(search(alice, "shi", 1)), std::vector<std::string>{id(lion)});
+    for (const char *old : {"leopa", "giraf", "zarafe", "eleph"})
+        EXPECT_EQ(search(alice, old, 1).body["paging"]["total"], 0) << old;
+
+    if (GetParam() == Backend::Sqlite) {
+        // The index against the words it was made from: fails on an entry missed or left behind.
+        auto db = Database::open(server->dbUrl(), 1);
+        auto tx = db->begin(true);
+        EXPECT_NO_THROW(tx->execute("INSERT INTO words_text(words_text, rank) VALUES ('integrity-check', 1)"));
+    }
+}
+
+TEST_P(SearchStatisticsTest, NeedlesOfAnyLengthAndCharacterAreLiteralSubstrings) {
+    Json set = createSet(*api, alice, "Signs");
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"50% off", "nim baha"},         {"50 percent off", "decoy of %"}, {"snake_case", "x"},
+        {"rebecca", "decoy of _"},       {"it's", "ast"},                   {"say \"hi\"", "salam"},
+        {"C:\\temp", "decoy of \\\\"},   {"http:temp", "decoy of \\"},     {"f(x) = y*2", "tabe"},
+        {"rock OR roll", "NEAR(a b)"},   {"a'b\"c", "quotes"},
+    };
+    std::vector<Stored> words;
+    for (auto &[w, m] : texts) words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
+    std::sort(words.begin(), words.end(), [](const Stored &a, const Stored &b) { return a.id < b.id; });
+    createWord(*api, bob, id(createSet(*api, bob, "Bob's")), "50% off", "it's \"hi\"");
+
+    for (std::string needle :
+         {"%", "0%", "% o", "50% off", "_", "e_c", "_ca", "'", "t's", "\"", "\"hi\"", "y \"h", "\\", ":\\t",
+          ":\\te", "(x) = y*", "*", "k or r", "near(a", "a'b\"c", "'b\"", "\"\"", "%%%", "___", "ca", "e c"}) {
+        std::vector<std::string> expected = matching(words, needle);
+        EXPECT_EQ(allPages(*api, alice, needle, 20, static_cast<std::int64_t>(expected.size())), expected)
+            << "needle " << needle;
+    }
+    // The ones the decoys are there for, counted by hand.
+    EXPECT_EQ(search(alice, "50% off", 1).body["paging"]["total"], 1);
+    EXPECT_EQ(search(alice, "e_c", 1).body["paging"]["total"], 1);
+    EXPECT_EQ(search(alice, ":\\t", 1).body["paging"]["total"], 1);
+    EXPECT_EQ(search(alice, "\"hi\"", 1).body["paging"]["total"], 1);
+    EXPECT_EQ(search(alice, "___", 1).body["paging"]["total"], 0);
+}
+
+TEST_P(SearchStatisticsTest, PersianAndChineseNeedles) {
+    Json set = createSet(*api, alice, "Scripts");
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"book", "کتاب"},          {"library", "کتابخانه"},        {"writer", "نویسنده"},
+        {"I want", "می‌خواهم"},     {"中文词典", "Chinese dictionary"}, {"词", "word"},
+        {"汉字", "Chinese characters"}, {"Wörterbuch", "واژه‌نامه"},
+    };
+    std::vector<Stored> words;
+    for (auto &[w, m] : texts) words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
+    std::sort(words.begin(), words.end(), [](const Stored &a, const Stored &b) { return a.id < b.id; });
+    createWord(*api, bob, id(createSet(*api, bob, "Bob's")), "کتاب", "中文词典");
+
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"کتاب", 2}, {"کتابخ", 1}, {"کت", 2}, {"ک", 2}, {"‌خوا", 1}, {"نامه", 1}, {"ه", 4},
+        {"文词典", 1}, {"中文词", 1}, {"中文", 1}, {"词", 2}, {"汉字", 1}, {"CHINESE", 2}, {"WÖRTER", 1},
+        {"书", 0}, {"کتابی", 0},
+    };
+    for (auto &[needle, count] : cases) {
+        std::vector<std::string> expected = matching(words, needle);
+        EXPECT_EQ(expected.size(), count) << "the case itself: " << needle;
+        EXPECT_EQ(allPages(*api, alice, needle, 20, static_cast<std::int64_t>(count)), expected) << needle;
+    }
+}
+
+TEST_P(SearchStatisticsTest, ManyMatchesPageInIdOrderWithTheirTotal) {
+    // 6,000 words of Alice's: every one holds "item", every tenth "rare", every 600th
+    // "scarce" (in its meaning); Bob's 700 words hold "item" and "scarce". So the index gives
+    // from a hundred candidates to thousands, more or fewer than the learner has words, and
+    // the answers must not depend on how the search reads them.
+    Json set = createSet(*api, alice, "Big");
+    std::vector<Stored> words = storeWords(server->dbUrl(), alice, id(set), 6000, [](int i) {
+        std::string word = "Item " + std::to_string(i) + (i % 10 == 0 ? " RARE" : "");
+        std::string meaning = i % 600 == 0 ? "scarce" : "kala";
+        return std::make_pair(word, meaning);
+    });
+    storeWords(server->dbUrl(), bob, id(createSet(*api, bob, "Bob's")), 700,
+               [](int i) { return std::make_pair("item " + std::to_string(i), std::string("scarce")); });
+
+    for (auto [needle, pageSize] : std::vector<std::pair<std::string, int>>{
+             {"scarce", 3}, {"rare", 250}, {"60 rare", 7}, {"item", 1500}, {"em 59", 40}, {"it", 1000}}) {
+        std::vector<std::string> expected = matching(words, needle);
+        ASSERT_FALSE(expected.empty()) << needle;
+        std::vector<std::string> got =
+            allPages(*api, alice, needle, pageSize, static_cast<std::int64_t>(expected.size()));
+        EXPECT_EQ(got.size(), expected.size()) << needle;
+        EXPECT_TRUE(got == expected) << needle << ": the same words, in id order, each once";
+    }
+    EXPECT_EQ(matching(words, "rare").size(), 600u);
+    auto past = search(alice, "rare", 100, 20);
+    EXPECT_EQ(past.data().size(), 0u);
+    EXPECT_EQ(past.body["paging"]["total"], 600) << "a page past the end still has the total";
+    EXPECT_EQ(search(bob, "scarce", 1, 20).body["paging"]["total"], 700);
+}
+
+TEST_P(SearchStatisticsTest, TheIndexIsFilledFromWordsThatWereThereBefore) {
+    Json set = createSet(*api, alice, "Old");
+    Json owl = createWord(*api, alice, id(set), "Owl", "joghd");
+    Json crow = createWord(*api, alice, id(set), "Crow", "kalagh");
+    // Back to the schema before the index: its migration runs again at the next start.
+    {
+        auto db = Database::open(server->dbUrl(), 1);
+        auto tx = db->begin(true);
+        if (GetParam() == Backend::Sqlite) {
+            for (const char *sql : {"DROP TRIGGER words_text_insert", "DROP TRIGGER words_text_delete",
+                                    "DROP TRIGGER words_text_update", "DROP TABLE words_text"})
+                tx->execute(sql);
+        } else {
+            tx->execute("DROP INDEX words_word_fold_trgm");
+            tx->execute("DROP INDEX words_meaning_fold_trgm");
+        }
+        tx->execute("DELETE FROM schema_migrations WHERE version = 7");
+        tx->commit();
+    }
+    // Added while there is no index.
+    Json heron = createWord(*api, alice, id(set), "Heron", "havasil");
+    restart(false);
+    EXPECT_EQ(idsOf(search(alice, "joghd", 1)), std::vector<std::string>{id(owl)});
+    EXPECT_EQ(idsOf(search(alice, "alag", 1)), std::vector<std::string>{id(crow)});
+    EXPECT_EQ(idsOf(search(alice, "heron", 1)), std::vector<std::string>{id(heron)});
+    EXPECT_EQ(search(bob, "joghd", 1).body["paging"]["total"], 0);
+    auto db = Database::open(server->dbUrl(), 1);
+    auto tx = db->begin(false);
+    EXPECT_EQ(tx->queryCount("SELECT COUNT(*) FROM schema_migrations WHERE version = 7"), 1);
+    if (GetParam() == Backend::Postgres)
+        EXPECT_EQ(tx->queryCount("SELECT COUNT(*) FROM pg_indexes WHERE tablename = 'words' AND indexname IN "
+                                 "('words_word_fold_trgm', 'words_meaning_fold_trgm')"),
+                  2);
 }
 
 TEST_P(SearchStatisticsTest, TotalsAndTheDailyChart) {

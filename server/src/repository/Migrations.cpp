@@ -6,6 +6,7 @@ namespace vocaby {
 
 const std::vector<Migrations::Step> &Migrations::steps() {
     // The same SQL runs on SQLite and PostgreSQL: TEXT, BIGINT and INTEGER (0/1 for flags) only.
+    // What only one of them has (full-text tables, extensions) goes in that backend's list.
     static const std::vector<Step> all = {
         {1,
          "accounts, sets, folders, words, flashcards and answers",
@@ -146,6 +147,38 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE TABLE attempts (key TEXT NOT NULL, at BIGINT NOT NULL)",
              "CREATE INDEX attempts_key ON attempts(key, at)",
          }},
+        {7,
+         "word search reads a trigram index of the folded word and meaning",
+         {},
+         {
+             // An FTS5 index over the words table itself (external content, keyed by its rowid):
+             // the folded texts are stored once. Trigrams of the texts as they are (case_sensitive 1):
+             // they are folded already, and a match is then exactly a substring of three or more
+             // characters. The triggers keep it in step with every insert, edit and delete,
+             // including the deletes cascaded from a set or an account.
+             "CREATE VIRTUAL TABLE words_text USING fts5(word_fold, meaning_fold, content='words',"
+             " content_rowid='rowid', tokenize='trigram case_sensitive 1')",
+             "CREATE TRIGGER words_text_insert AFTER INSERT ON words BEGIN"
+             " INSERT INTO words_text(rowid, word_fold, meaning_fold)"
+             " VALUES (new.rowid, new.word_fold, new.meaning_fold); END",
+             "CREATE TRIGGER words_text_delete AFTER DELETE ON words BEGIN"
+             " INSERT INTO words_text(words_text, rowid, word_fold, meaning_fold)"
+             " VALUES ('delete', old.rowid, old.word_fold, old.meaning_fold); END",
+             "CREATE TRIGGER words_text_update AFTER UPDATE OF word_fold, meaning_fold ON words"
+             " WHEN old.word_fold IS NOT new.word_fold OR old.meaning_fold IS NOT new.meaning_fold BEGIN"
+             " INSERT INTO words_text(words_text, rowid, word_fold, meaning_fold)"
+             " VALUES ('delete', old.rowid, old.word_fold, old.meaning_fold);"
+             " INSERT INTO words_text(rowid, word_fold, meaning_fold)"
+             " VALUES (new.rowid, new.word_fold, new.meaning_fold); END",
+             "INSERT INTO words_text(words_text) VALUES ('rebuild')",
+         },
+         {
+             // pg_trgm ships with the server (contrib) and is a trusted extension: a database
+             // owner may create it. GIN trigram indexes serve LIKE '%needle%'.
+             "CREATE EXTENSION IF NOT EXISTS pg_trgm",
+             "CREATE INDEX words_word_fold_trgm ON words USING gin (word_fold gin_trgm_ops)",
+             "CREATE INDEX words_meaning_fold_trgm ON words USING gin (meaning_fold gin_trgm_ops)",
+         }},
     };
     return all;
 }
@@ -162,6 +195,8 @@ int Migrations::apply(Database &db) {
     for (const Step &step : steps()) {
         if (step.version <= current) continue;
         for (const std::string &sql : step.statements) tx->execute(sql);
+        for (const std::string &sql : db.kind() == Database::Kind::Sqlite ? step.sqlite : step.postgres)
+            tx->execute(sql);
         tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                     {step.version, step.name, Clock::nowSeconds()});
         current = step.version;

@@ -9,7 +9,9 @@ public:
     struct Step {
         int version;
         const char *name;
-        std::vector<std::string> statements;
+        std::vector<std::string> statements; // run on both backends
+        std::vector<std::string> sqlite = {};   // then these on SQLite only
+        std::vector<std::string> postgres = {}; // or these on PostgreSQL only
     };
     static const std::vector<Step> &steps();
     // Applies every missing step; returns the schema version reached.

@@ -8,6 +8,11 @@
 namespace vocaby {
 namespace {
 
+// The SQLite search's choice between the trigram index and the scan (see textIndexPays).
+constexpr std::int64_t kTextIndexAlways = 500;
+constexpr std::int64_t kTextIndexCap = 20000;
+constexpr std::int64_t kScanCostRatio = 8;
+
 const char *kSelect = "SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image FROM words";
 
 Word fromRow(const Row &row) {
@@ -59,22 +64,88 @@ std::int64_t WordRepository::count(const std::optional<std::string> &setId, cons
                  : tx_.queryCount("SELECT COUNT(*) FROM words WHERE user_id = ?", {userId});
 }
 
-std::vector<Word> WordRepository::search(const std::string &userId, const std::string &foldedNeedle,
-                                         const PageRequest &page, std::int64_t &total) {
-    // strpos() is PostgreSQL's; the SQLite connection registers the same function.
-    const std::string where =
-        " FROM words WHERE user_id = ? AND (strpos(word_fold, ?) > 0 OR strpos(meaning_fold, ?) > 0)";
+std::vector<Word> WordRepository::search(Database::Kind kind, const std::string &userId,
+                                         const std::string &foldedNeedle, const PageRequest &page,
+                                         std::int64_t &total) {
+    // Every way below finds exactly the words whose folded word or meaning holds the needle as a
+    // substring (strpos() is PostgreSQL's; the SQLite connection registers the same function).
+    std::string from =
+        " FROM words w WHERE w.user_id = ? AND (strpos(w.word_fold, ?) > 0 OR strpos(w.meaning_fold, ?) > 0)";
+    SqlParams params = {userId, foldedNeedle, foldedNeedle};
+    // A trigram index holds nothing for a needle of one or two characters.
+    bool indexed = Text::length(foldedNeedle) >= 3 && foldedNeedle.find('\0') == std::string::npos;
+    if (indexed && kind == Database::Kind::Sqlite) {
+        // The FTS5 phrase of the needle's trigrams, consecutive: the needle as a substring of one
+        // column. Inside double quotes everything is literal but the quote itself, doubled.
+        std::string phrase = "\"";
+        for (char c : foldedNeedle) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+        phrase += '"';
+        std::int64_t candidates = textIndexCandidates(phrase);
+        if (candidates == 0) {
+            total = 0;
+            return {};
+        }
+        if (textIndexPays(userId, candidates)) {
+            // CROSS JOIN keeps the index first: each candidate is one rowid look-up. The strpos()
+            // test repeats what the index found, so a stale entry can never show a wrong word.
+            from = " FROM words_text t CROSS JOIN words w ON w.rowid = t.rowid WHERE t.words_text MATCH ?"
+                   " AND w.user_id = ? AND (strpos(w.word_fold, ?) > 0 OR strpos(w.meaning_fold, ?) > 0)";
+            params = {phrase, userId, foldedNeedle, foldedNeedle};
+        }
+    } else if (indexed) {
+        // pg_trgm's GIN indexes serve LIKE '%needle%' (and recheck every candidate); the planner
+        // weighs them against the user's words. '\\' escapes the needle's own %, _ and \\.
+        std::string pattern = "%";
+        for (char c : foldedNeedle) {
+            if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+            pattern += c;
+        }
+        pattern += '%';
+        from = " FROM words w WHERE w.user_id = ?"
+               " AND (w.word_fold LIKE ? ESCAPE '\\' OR w.meaning_fold LIKE ? ESCAPE '\\')";
+        params = {userId, pattern, pattern};
+    }
+
+    const std::string columns = "w.id, w.set_id, w.user_id, w.word, w.meaning, w.from_lang, w.to_lang, w.image";
+    std::string pageSql = "SELECT " + columns + ", COUNT(*) OVER ()" + from + orderClause(page);
+    if (indexed && kind == Database::Kind::Postgres) {
+        // PostgreSQL's planner takes the LIMIT as a reason to walk the words in id order and
+        // stop early, which COUNT(*) OVER () never lets it do: planned on their own, the matches are
+        // found the cheapest way (the trigram indexes for all but the commonest needles).
+        pageSql = "WITH hits AS MATERIALIZED (SELECT " + columns + from +
+                  ") SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, COUNT(*) OVER () FROM hits" +
+                  orderClause(page);
+    }
     std::vector<Word> words;
     total = 0;
-    for (const Row &row : tx_.query("SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, "
-                                    "COUNT(*) OVER ()" + where + orderClause(page),
-                                    {userId, foldedNeedle, foldedNeedle, page.pageSize, page.offset()})) {
+    SqlParams pageParams = params;
+    pageParams.emplace_back(page.pageSize);
+    pageParams.emplace_back(page.offset());
+    for (const Row &row : tx_.query(pageSql, pageParams)) {
         words.push_back(fromRow(row));
         total = row.integer(8);
     }
     if (words.empty() && page.offset() > 0) // a page past the end still reports the total
-        total = tx_.queryCount("SELECT COUNT(*)" + where, {userId, foldedNeedle, foldedNeedle});
+        total = tx_.queryCount("SELECT COUNT(*)" + from, params);
     return words;
+}
+
+std::int64_t WordRepository::textIndexCandidates(const std::string &phrase) {
+    // Stops counting at the cap: the index is read no further than that.
+    return tx_.queryCount("SELECT COUNT(*) FROM (SELECT 1 FROM words_text WHERE words_text MATCH ? LIMIT ?)",
+                          {phrase, kTextIndexCap});
+}
+
+bool WordRepository::textIndexPays(const std::string &userId, std::int64_t candidates) {
+    // A candidate of the index costs a row look-up, some eight times what a word of the user's
+    // scan costs (about 2.5 and 0.3 us a word, measured with a million words). Few candidates
+    // always pay; a needle common enough to reach the cap never does; in between, the index is
+    // read when the user has at least eight words for each candidate (counted no further).
+    if (candidates <= kTextIndexAlways) return true;
+    if (candidates >= kTextIndexCap) return false;
+    std::int64_t enough = candidates * kScanCostRatio;
+    return tx_.queryCount("SELECT COUNT(*) FROM (SELECT 1 FROM words WHERE user_id = ? LIMIT ?)",
+                          {userId, enough}) >= enough;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> WordRepository::publicMeanings(

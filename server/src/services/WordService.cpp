@@ -151,7 +151,7 @@ WordService::Page WordService::search(const Caller &caller, const std::optional<
     auto tx = db_.begin(false);
     WordRepository words(*tx);
     Page result;
-    result.words = words.search(caller.userId, needle, page, result.total);
+    result.words = words.search(db_.kind(), caller.userId, needle, page, result.total);
     tx->commit();
     return result;
 }
