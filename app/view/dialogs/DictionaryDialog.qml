@@ -155,7 +155,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
-                                text: "Meaning: " + meaning.modelData.partOfSpeech
+                                text: (Tr.language, Tr.trParams("Meaning: @type", { type: meaning.modelData.partOfSpeech }))
                                 font.pointSize: 18
                                 font.bold: true
                             }
@@ -169,7 +169,7 @@ Dialog {
                             }
                             Label {
                                 visible: meaning.modelData.synonyms.length > 0
-                                text: "Synonyms:"
+                                text: qsTr("Synonyms:")
                                 font.pointSize: 16
                                 font.bold: true
                             }
@@ -183,7 +183,7 @@ Dialog {
                             }
                             Label {
                                 visible: meaning.modelData.antonyms.length > 0
-                                text: "Antonyms: "
+                                text: qsTr("Antonyms:")
                                 font.bold: true
                             }
                             Repeater {

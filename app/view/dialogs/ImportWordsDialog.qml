@@ -47,7 +47,7 @@ AppDialog {
     contentItem: ColumnLayout {
         spacing: 4
         Label {
-            text: qsTr("Words")
+            text: qsTr("import.words.label")
             font.pixelSize: 12
             color: wordsField.activeFocus ? Material.accent : palette.placeholderText
         }
@@ -64,7 +64,7 @@ AppDialog {
                 text: importController.text
                 onTextChanged: if (text !== importController.text) importController.text = text
                 wrapMode: TextEdit.Wrap
-                placeholderText: "word1 = meaning1\nword2 = meaning2\nword3 = meaning3\n..."
+                placeholderText: qsTr("import.words.hint")
                 placeholderTextColor: "grey"
                 selectByMouse: true
             }
