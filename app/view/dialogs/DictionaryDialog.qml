@@ -92,6 +92,9 @@ Dialog {
             Label {
                 objectName: "dictionaryStatus"
                 anchors.centerIn: parent
+                width: parent.width
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 visible: !dialog.controller.loading && dialog.controller.results.length === 0
                 text: dialog.controller.error !== "" ? dialog.controller.error
                       : dialog.controller.wordField.length > 0 ? qsTr("Not found") : qsTr("Loading")
