@@ -140,6 +140,7 @@ AppPage {
                 objectName: "progressFill"
                 height: parent.height
                 radius: 5
+                anchors.left: parent.left // the right edge in a right-to-left layout
                 width: parent.width * Math.max(0, Math.min(1, wordsController.progress))
                 color: ColorHelper.calcColor(wordsController.progress)
             }
