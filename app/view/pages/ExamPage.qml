@@ -128,8 +128,10 @@ AppPage {
                         Layout.preferredHeight: 48
                         font.pixelSize: 18
                         font.capitalization: Font.MixedCase
-                        icon.source: "qrc:/assets/icons/arrow_forward.svg"
-                        text: qsTr(modelData)
+                        // The arrow points at the text in either direction.
+                        icon.source: mirrored ? "qrc:/assets/icons/arrow_back.svg" : "qrc:/assets/icons/arrow_forward.svg"
+                        // A word of the set, as written (never looked up).
+                        text: modelData
                         onClicked: exam.nextQuestion(questionPage.index, modelData)
                     }
                 }
