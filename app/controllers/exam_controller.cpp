@@ -46,6 +46,14 @@ void ExamController::onReady()
                     });
 }
 
+namespace {
+// The answer as the learner reads it: a yes-or-no answer in the interface language.
+QString shownAnswer(const AiExamQuestion &question)
+{
+    return question.type == ExamType::TRUE_FALSE ? ::tr(question.answer) : question.answer;
+}
+} // namespace
+
 QVariantList ExamController::questionList() const
 {
     QVariantList out;
@@ -63,7 +71,7 @@ QVariantList ExamController::wrongAnswers() const
     for (const AiExamQuestion &question : m_questions) {
         if (!question.isCorrect)
             out.append(QVariantMap{{QStringLiteral("question"), StringHelper::trimfull(question.question)},
-                                   {QStringLiteral("answer"), StringHelper::trimfull(question.answer)}});
+                                   {QStringLiteral("answer"), StringHelper::trimfull(shownAnswer(question))}});
     }
     return out;
 }
@@ -104,7 +112,7 @@ void ExamController::nextQuestion(int index, const QString &userAnswer)
     emit answersChanged();
     m_feedbackShown = true;
     m_feedbackCorrect = question.isCorrect;
-    m_feedbackAnswer = question.answer;
+    m_feedbackAnswer = shownAnswer(question);
     emit feedbackChanged();
     QTimer::singleShot(1000, this, [this] {
         m_feedbackShown = false;

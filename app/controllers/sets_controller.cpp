@@ -20,6 +20,8 @@ SetsController::SetsController(QObject *parent)
 {
     connect(this, &SetsController::foldersChanged, this, &SetsController::titleChanged);
     connect(this, &SetsController::currentFolderIdChanged, this, &SetsController::titleChanged);
+    // Outside a folder the title is the app's name in the interface language.
+    connect(&AppTranslations::instance(), &AppTranslations::languageChanged, this, &SetsController::titleChanged);
 }
 
 void SetsController::onInit()

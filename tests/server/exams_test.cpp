@@ -164,6 +164,25 @@ TEST_P(ExamsTest, QuestionsFollowTheLearnersLanguage) {
     }
 }
 
+TEST_P(ExamsTest, QuestionsSpeakEachInterfaceLanguage) {
+    // A mark of each language's sentences (a word or its quotation marks) that
+    // all four kinds of sentence have.
+    const std::vector<std::pair<std::string, std::string>> languages = {
+        {"de", "„"},   {"ru", "знач"}, {"zh", "“"}, {"ja", "「"}, {"hi", "है"},
+        {"th", "หมาย"}, {"ko", "뜻"},   {"fr", "«\u00a0"}, {"ar", "«"},
+    };
+    for (const auto &[language, fragment] : languages) {
+        ASSERT_EQ(api->post("user/language/" + alice.id, alice.token, {{"language", language}}).status, 200);
+        Json written = exam("mix", "both");
+        ASSERT_EQ(written["questions"].size(), kWords.size()) << language;
+        for (const Json &q : written["questions"]) {
+            std::string question = q["question"];
+            EXPECT_NE(question.find(fragment), std::string::npos) << language << ": " << question;
+            EXPECT_EQ(question.find("mean"), std::string::npos) << language << ": " << question;
+        }
+    }
+}
+
 TEST_P(ExamsTest, RefusalsAreClear) {
     std::string small = id(createSet(*api, alice, "Small"));
     for (const auto &[w, m] : {std::pair{"a", "1"}, {"b", "2"}, {"c", "3"}, {"A ", "1"}}) createWord(*api, alice, small, w, m);

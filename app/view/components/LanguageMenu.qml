@@ -161,13 +161,15 @@ Menu {
             case Qt.Key_PageUp: menu.moveBy(-menu.pageItems); break
             case Qt.Key_Return:
             case Qt.Key_Enter: menu.pick(); break
+            case Qt.Key_Escape: menu.close(); break
             case Qt.Key_Backspace:
                 menu.filterText = menu.filterText.slice(0, -1)
                 menu.focusFilter()
                 break
             default:
-                // Typing on a highlighted item goes on in the search field.
-                if (event.text.length === 0 || event.text.trim().length === 0
+                // Typing on a highlighted item goes on in the search field;
+                // control characters (Tab, Delete, ...) are no text.
+                if (event.text.length === 0 || event.text.trim().length === 0 || /[\x00-\x1f\x7f]/.test(event.text)
                         || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
                     return
                 menu.filterText += event.text

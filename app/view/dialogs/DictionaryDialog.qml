@@ -92,6 +92,9 @@ Dialog {
             Label {
                 objectName: "dictionaryStatus"
                 anchors.centerIn: parent
+                width: parent.width
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 visible: !dialog.controller.loading && dialog.controller.results.length === 0
                 text: dialog.controller.error !== "" ? dialog.controller.error
                       : dialog.controller.wordField.length > 0 ? qsTr("Not found") : qsTr("Loading")
@@ -155,7 +158,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
-                                text: "Meaning: " + meaning.modelData.partOfSpeech
+                                text: (Tr.language, Tr.trParams("Meaning: @type", { type: meaning.modelData.partOfSpeech }))
                                 font.pointSize: 18
                                 font.bold: true
                             }
@@ -169,7 +172,7 @@ Dialog {
                             }
                             Label {
                                 visible: meaning.modelData.synonyms.length > 0
-                                text: "Synonyms:"
+                                text: qsTr("Synonyms:")
                                 font.pointSize: 16
                                 font.bold: true
                             }
@@ -183,7 +186,7 @@ Dialog {
                             }
                             Label {
                                 visible: meaning.modelData.antonyms.length > 0
-                                text: "Antonyms: "
+                                text: qsTr("Antonyms:")
                                 font.bold: true
                             }
                             Repeater {

@@ -45,7 +45,7 @@ AppDialog {
                 ChoiceRow {
                     required property var modelData
                     objectName: "examLanguage_" + modelData.value
-                    text: modelData.language ? modelData.language.name : qsTr("Both")
+                    text: modelData.language ? (Tr.language, qsTr(modelData.language.name)) : qsTr("Both")
                     flag: modelData.language ? modelData.language.flag : ""
                     checked: dialog.language === modelData.value
                     onPicked: dialog.language = modelData.value

@@ -47,7 +47,7 @@ AppDialog {
     contentItem: ColumnLayout {
         spacing: 4
         Label {
-            text: qsTr("Words")
+            text: qsTr("import.words.label")
             font.pixelSize: 12
             color: wordsField.activeFocus ? Material.accent : palette.placeholderText
         }
@@ -64,7 +64,7 @@ AppDialog {
                 text: importController.text
                 onTextChanged: if (text !== importController.text) importController.text = text
                 wrapMode: TextEdit.Wrap
-                placeholderText: "word1 = meaning1\nword2 = meaning2\nword3 = meaning3\n..."
+                placeholderText: qsTr("import.words.hint")
                 placeholderTextColor: "grey"
                 selectByMouse: true
                 readOnly: importController.importing
@@ -83,22 +83,36 @@ AppDialog {
         }
     }
 
-    footer: RowLayout {
-        spacing: 4
-        Item { Layout.fillWidth: true }
+    // One row while the three buttons fit; in a narrow window "Generate
+    // with AI" stands above "Cancel" and "Add".
+    footer: GridLayout {
+        id: buttons
+        readonly property bool oneRow: width >= generateButton.implicitWidth + cancelButton.implicitWidth
+                                                + addButton.implicitWidth + 3 * columnSpacing + 8
+        columns: oneRow ? 4 : 3
+        columnSpacing: 4
+        rowSpacing: 0
+        Item { visible: buttons.oneRow; Layout.fillWidth: true }
         Button {
+            id: generateButton
             objectName: "importGenerateButton"
+            Layout.columnSpan: buttons.oneRow ? 1 : 3
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: buttons.oneRow ? 0 : 8
             text: qsTr("Generate with AI")
             flat: true
             onClicked: importController.generateWords()
         }
+        Item { visible: !buttons.oneRow; Layout.fillWidth: true }
         Button {
+            id: cancelButton
             objectName: "importCancelButton"
             text: qsTr("Cancel")
             flat: true
             onClicked: dialog.close()
         }
         Button {
+            id: addButton
             objectName: "importAddButton"
             Layout.rightMargin: 8
             text: qsTr("Add")

@@ -57,16 +57,20 @@ AppDialog {
             id: form
             width: parent.width
             spacing: 12
+            // As wide as the two pickers want, narrower in a narrow window:
+            // long language names are then cut short.
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                LanguageSelect { objectName: "fromSelect"; controller: fromField }
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                LanguageSelect { objectName: "fromSelect"; controller: fromField; Layout.fillWidth: true }
                 IconImage {
                     source: "qrc:/assets/icons/arrow_forward.svg"
                     sourceSize.width: 20; sourceSize.height: 20
                     color: Material.foreground
                     mirror: dialog.mirrored
                 }
-                LanguageSelect { objectName: "toSelect"; controller: toField }
+                LanguageSelect { objectName: "toSelect"; controller: toField; Layout.fillWidth: true }
             }
             TextField {
                 id: titleField

@@ -55,6 +55,7 @@ AppPage {
             color: Qt.rgba(1, 1, 1, 0.25)
             Rectangle {
                 height: parent.height
+                anchors.left: parent.left // the right edge in a right-to-left layout
                 width: parent.width * Math.max(0, Math.min(1, exam.progress))
                 color: ColorHelper.calcColor(exam.progress)
             }
@@ -127,8 +128,10 @@ AppPage {
                         Layout.preferredHeight: 48
                         font.pixelSize: 18
                         font.capitalization: Font.MixedCase
-                        icon.source: "qrc:/assets/icons/arrow_forward.svg"
-                        text: qsTr(modelData)
+                        // The arrow points at the text in either direction.
+                        icon.source: mirrored ? "qrc:/assets/icons/arrow_back.svg" : "qrc:/assets/icons/arrow_forward.svg"
+                        // A word of the set, as written (never looked up).
+                        text: modelData
                         onClicked: exam.nextQuestion(questionPage.index, modelData)
                     }
                 }
@@ -257,11 +260,14 @@ AppPage {
                             height: 1
                             color: Material.dividerColor
                         }
+                        // Both lines start on the layout's side, whatever
+                        // the direction of the set's words.
                         Label {
                             Layout.fillWidth: true
                             text: modelData.question
                             font.pixelSize: 14
                             wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
                         }
                         Label {
                             Layout.fillWidth: true
@@ -269,6 +275,7 @@ AppPage {
                             font.pixelSize: 14
                             opacity: 0.7
                             wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
                         }
                     }
                 }

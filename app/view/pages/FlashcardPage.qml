@@ -144,6 +144,7 @@ AppPage {
             Rectangle {
                 objectName: "progressFill"
                 height: parent.height
+                anchors.left: parent.left // the right edge in a right-to-left layout
                 width: parent.width * Math.max(0, Math.min(1, flashcards.progress))
                 color: ColorHelper.calcColor(flashcards.progress)
             }

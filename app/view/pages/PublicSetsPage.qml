@@ -49,10 +49,14 @@ AppPage {
         // Pull down to refresh.
         onDragEnded: if (contentY < -80) publicController.fetchAllSets()
 
+        // In a narrow window the pickers give up room (long names are cut
+        // short) and "Sort by" shows its icon only.
         header: RowLayout {
             width: list.width
             LanguageSelect {
                 objectName: "fromFilter"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 controller: fromField
                 showAll: true
                 onChanged: code => { publicController.fromFilter = code; publicController.filter() }
@@ -65,12 +69,15 @@ AppPage {
             }
             LanguageSelect {
                 objectName: "toFilter"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 controller: toField
                 showAll: true
                 onChanged: code => { publicController.toFilter = code; publicController.filter() }
             }
             Item { Layout.fillWidth: true }
             SortMenuButton {
+                display: list.width < 560 ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
                 labels: ["Title", "Date", "Words"]
                 sortBy: publicController.sortBy
                 reverse: publicController.reverse

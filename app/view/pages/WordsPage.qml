@@ -86,6 +86,13 @@ AppPage {
                     id: menu
                     objectName: "wordsMenu"
                     y: menuButton.height
+                    // As wide as its longest item, within the window.
+                    width: {
+                        let widest = 200
+                        for (let i = 0; i < count; ++i)
+                            widest = Math.max(widest, itemAt(i).implicitWidth)
+                        return Math.min(widest + leftPadding + rightPadding, page.width - 16)
+                    }
                     // The print and share window is modal: it opens once the
                     // menu has gone, not over it.
                     property bool printWhenClosed: false
@@ -133,6 +140,7 @@ AppPage {
                 objectName: "progressFill"
                 height: parent.height
                 radius: 5
+                anchors.left: parent.left // the right edge in a right-to-left layout
                 width: parent.width * Math.max(0, Math.min(1, wordsController.progress))
                 color: ColorHelper.calcColor(wordsController.progress)
             }

@@ -19,15 +19,51 @@ namespace {
 
 const ExamPhrases kEnglish{"What does \"%1\" mean?", "Which word means \"%1\"?", "Does \"%1\" mean \"%2\"?",
                            "Is \"%2\" a word for \"%1\"?"};
-const ExamPhrases kPersian{"«%1» یعنی چه؟", "کدام واژه یعنی «%1»؟", "آیا «%1» یعنی «%2»؟",
-                           "آیا «%2» واژه‌ای برای «%1» است؟"};
-const ExamPhrases kArabic{"ما معنى «%1»؟", "أي كلمة تعني «%1»؟", "هل «%1» تعني «%2»؟", "هل «%2» كلمة تعني «%1»؟"};
+
+// The sentences in each interface language but English, by language code.
+const std::map<std::string, ExamPhrases> kPhrases{
+    {"fa", {"«%1» یعنی چه؟", "کدام واژه یعنی «%1»؟", "آیا «%1» یعنی «%2»؟", "آیا «%2» واژه‌ای برای «%1» است؟"}},
+    {"ar", {"ما معنى «%1»؟", "أي كلمة تعني «%1»؟", "هل «%1» تعني «%2»؟", "هل «%2» كلمة تعني «%1»؟"}},
+    {"bn", {"\"%1\" মানে কী?", "কোন শব্দের মানে \"%1\"?", "\"%1\" মানে কি \"%2\"?", "\"%2\" কি \"%1\" অর্থের একটি শব্দ?"}},
+    {"cs", {"Co znamená „%1“?", "Které slovo znamená „%1“?", "Znamená „%1“ „%2“?", "Je „%2“ slovo pro „%1“?"}},
+    {"de", {"Was bedeutet „%1“?", "Welches Wort bedeutet „%1“?", "Bedeutet „%1“ „%2“?", "Ist „%2“ ein Wort für „%1“?"}},
+    {"es", {"¿Qué significa «%1»?", "¿Qué palabra significa «%1»?", "¿«%1» significa «%2»?",
+            "¿«%2» es una palabra para «%1»?"}},
+    {"fr", {"Que signifie « %1 » ?", "Quel mot signifie « %1 » ?", "« %1 » signifie-t-il « %2 » ?",
+            "« %2 » est-il un mot pour « %1 » ?"}},
+    {"hi", {"\"%1\" का क्या अर्थ है?", "किस शब्द का अर्थ \"%1\" है?", "क्या \"%1\" का अर्थ \"%2\" है?",
+            "क्या \"%2\" \"%1\" के लिए एक शब्द है?"}},
+    {"id", {"Apa arti \"%1\"?", "Kata mana yang berarti \"%1\"?", "Apakah \"%1\" berarti \"%2\"?",
+            "Apakah \"%2\" kata untuk \"%1\"?"}},
+    {"it", {"Che cosa significa «%1»?", "Quale parola significa «%1»?", "«%1» significa «%2»?",
+            "«%2» è una parola per «%1»?"}},
+    {"ja", {"「%1」はどういう意味ですか？", "「%1」という意味の単語はどれですか？", "「%1」は「%2」という意味ですか？",
+            "「%2」は「%1」を表す単語ですか？"}},
+    {"ko", {"\"%1\"은(는) 무슨 뜻인가요?", "\"%1\"을(를) 뜻하는 단어는 무엇인가요?", "\"%1\"은(는) \"%2\"(이)라는 뜻인가요?",
+            "\"%2\"은(는) \"%1\"을(를) 뜻하는 단어인가요?"}},
+    {"ms", {"Apakah maksud \"%1\"?", "Perkataan manakah yang bermaksud \"%1\"?", "Adakah \"%1\" bermaksud \"%2\"?",
+            "Adakah \"%2\" perkataan untuk \"%1\"?"}},
+    {"nl", {"Wat betekent \"%1\"?", "Welk woord betekent \"%1\"?", "Betekent \"%1\" \"%2\"?",
+            "Is \"%2\" een woord voor \"%1\"?"}},
+    {"pa", {"\"%1\" ਦਾ ਕੀ ਅਰਥ ਹੈ?", "ਕਿਹੜੇ ਸ਼ਬਦ ਦਾ ਅਰਥ \"%1\" ਹੈ?", "ਕੀ \"%1\" ਦਾ ਅਰਥ \"%2\" ਹੈ?",
+            "ਕੀ \"%2\" \"%1\" ਲਈ ਇੱਕ ਸ਼ਬਦ ਹੈ?"}},
+    {"pl", {"Co znaczy „%1”?", "Które słowo znaczy „%1”?", "Czy „%1” znaczy „%2”?", "Czy „%2” to słowo na „%1”?"}},
+    {"pt", {"O que significa «%1»?", "Que palavra significa «%1»?", "«%1» significa «%2»?",
+            "«%2» é uma palavra para «%1»?"}},
+    {"ru", {"Что означает «%1»?", "Какое слово означает «%1»?", "«%1» означает «%2»?", "«%2» — слово со значением «%1»?"}},
+    {"sk", {"Čo znamená „%1“?", "Ktoré slovo znamená „%1“?", "Znamená „%1“ „%2“?", "Je „%2“ slovo pre „%1“?"}},
+    {"th", {"\"%1\" หมายความว่าอะไร", "คำใดหมายความว่า \"%1\"", "\"%1\" หมายความว่า \"%2\" ใช่ไหม",
+            "\"%2\" เป็นคำที่หมายถึง \"%1\" ใช่ไหม"}},
+    {"tr", {"\"%1\" ne demek?", "Hangi kelime \"%1\" anlamına gelir?", "\"%1\", \"%2\" anlamına mı gelir?",
+            "\"%2\", \"%1\" için bir kelime mi?"}},
+    {"vi", {"\"%1\" nghĩa là gì?", "Từ nào có nghĩa là \"%1\"?", "\"%1\" có nghĩa là \"%2\" không?",
+            "\"%2\" có phải là từ chỉ \"%1\" không?"}},
+    {"zh", {"“%1”是什么意思？", "哪个词的意思是“%1”？", "“%1”的意思是“%2”吗？", "“%2”是表示“%1”的词吗？"}},
+};
 
 const ExamPhrases &phrasesFor(const std::string &language) {
-    std::string code = Text::asciiLower(language.substr(0, 2));
-    if (code == "fa") return kPersian;
-    if (code == "ar") return kArabic;
-    return kEnglish;
+    auto found = kPhrases.find(Text::asciiLower(language.substr(0, 2)));
+    return found == kPhrases.end() ? kEnglish : found->second;
 }
 
 std::string fill(const char *pattern, const std::string &first, const std::string &second = "") {

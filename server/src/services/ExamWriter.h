@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t minWords = 4;
 
     // `phrasing` is the learner's interface language ("fa", "ar_SA", ...); the
-    // question sentences exist in English, Persian and Arabic, English otherwise.
+    // question sentences exist in each interface language, English otherwise.
     ExamWriter(const std::vector<Word> &words, const std::string &phrasing, std::mt19937 &rng);
     // Words that differ in word or meaning.
     std::size_t distinctWords() const { return entries_.size(); }

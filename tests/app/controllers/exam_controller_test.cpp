@@ -1,6 +1,8 @@
 #include "api/sets.h"
 #include "api/words.h"
 #include "controllers/exam_controller.h"
+#include "helpers/app_translations.h"
+#include "helpers/language_helper.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "support/learner_session.h"
@@ -22,6 +24,7 @@ private slots:
 
     void answeringEveryQuestion_data();
     void answeringEveryQuestion();
+    void yesAndNoAreShownInTheInterfaceLanguage();
     void tooFewWordsShowsTheServersError();
 
 private:
@@ -127,6 +130,24 @@ void ExamControllerTest::answeringEveryQuestion()
     QCOMPARE(listed.size(), wrong);
     for (int i = 0; i < wrong; ++i)
         QCOMPARE(listed.at(i).toMap().value("answer").toString(), exam.questions().at(i).answer);
+    Navigator::instance()->back();
+}
+
+void ExamControllerTest::yesAndNoAreShownInTheInterfaceLanguage()
+{
+    AppTranslations &tr = AppTranslations::instance();
+    tr.init(LanguageHelper::localeNames());
+    tr.setLanguage("de");
+    ExamController exam;
+    open(exam, m_setId, "true_false");
+    QVERIFY(exam.count() >= 4);
+    const QString answer = exam.questions().at(0).answer;
+    const QString shown = answer == QLatin1String("Yes") ? "Ja" : "Nein";
+    exam.nextQuestion(0, answer == QLatin1String("Yes") ? "No" : "Yes");
+    QCOMPARE(exam.feedbackAnswer(), shown);
+    QTRY_VERIFY_WITH_TIMEOUT(!exam.feedbackShown(), 3000);
+    QCOMPARE(exam.wrongAnswers().at(0).toMap().value("answer").toString(), shown);
+    tr.setLanguage(QString());
     Navigator::instance()->back();
 }
 

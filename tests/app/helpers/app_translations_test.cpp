@@ -2,6 +2,7 @@
 #include "helpers/language_helper.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -188,6 +189,56 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(locale + ":\n  " + problems.join("\n  ")));
     }
 
+    // The screens show texts through the tables: every text a screen names
+    // is a key of the English table (qsTr("..."), Tr.trParams("...") and the
+    // "label" and "heading" of menu and section models, which are looked up
+    // in turn), and no text, title or placeholder is set to plain words.
+    void screenTextsAreKeys()
+    {
+        auto &tr = AppTranslations::instance();
+        tr.init(LanguageHelper::localeNames());
+        const auto english = tr.table("en_US");
+        QVERIFY(!english.isEmpty());
+
+        static const QRegularExpression lookedUp(
+                "(?:qsTr\\(|Tr\\.trParams\\(|\\b(?:label|heading):\\s*)\"((?:[^\"\\\\]|\\\\.)*)\"");
+        static const QRegularExpression listed("\\blabels:\\s*\\[([^\\]]*)\\]");
+        static const QRegularExpression quoted("\"([^\"]*)\"");
+        static const QRegularExpression plain(
+                "(?:^|[{;])\\s*(?:text|title|placeholderText|ToolTip\\.text):\\s*\"([^\"]*[A-Za-z][^\"]*)\"",
+                QRegularExpression::MultilineOption);
+        static const QSet<QString> names{"Vocaby"};
+
+        QStringList problems;
+        int files = 0;
+        QDirIterator it(QStringLiteral(VOCABY_TEST_DATA_DIR "/../../app/view"), {"*.qml"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(file.readAll());
+            const QString name = it.fileInfo().fileName();
+            ++files;
+            QStringList keys;
+            for (const auto &match : lookedUp.globalMatch(source))
+                keys << match.captured(1).replace("\\n", "\n");
+            for (const auto &list : listed.globalMatch(source)) {
+                for (const auto &match : quoted.globalMatch(list.captured(1)))
+                    keys << match.captured(1);
+            }
+            for (const QString &key : keys) {
+                if (!english.contains(key))
+                    problems << name + ": no key " + key;
+            }
+            for (const auto &match : plain.globalMatch(source)) {
+                if (!names.contains(match.captured(1)))
+                    problems << name + ": plain text " + match.captured(1);
+            }
+        }
+        QVERIFY(files > 30);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
 private:
     // The placeholders of a text: "@" and an ASCII name, as trParams fills
     // them ("@count" also where a script's letters follow directly).
@@ -215,13 +266,13 @@ private:
         static const QHash<QString, QSet<QString>> sameWords{
                 {"cs_CZ", {"Import"}},
                 {"de_DE", {"Name", "Import", "Gujarati", "Malagasy"}},
-                {"es_ES", {"Error"}},
+                {"es_ES", {"Error", "No"}},
                 {"fr_FR", {"Notification", "Date", "Description", "Type", "Image", "Basque", "Bengali",
                            "Catalan", "Kazakh", "Latin", "Samoan"}},
                 {"id_ID", {"Email", "Edit", "Edit Set", "Folder", "Azerbaijani", "Basque", "Bengali",
                            "Kazakh", "Latin", "Nepali", "Pashto", "Sinhala", "Slovak", "Tajik", "Turkmen",
                            "Uyghur", "Uzbek"}},
-                {"it_IT", {"Email", "Password", "Gujarati", "Maltese", "Pashto", "Sundanese"}},
+                {"it_IT", {"Email", "Password", "No", "Gujarati", "Maltese", "Pashto", "Sundanese"}},
                 {"ms_MY", {"Folder", "Import", "Basque", "Czech", "Latin", "Malagasy", "Pashto", "Sinhala",
                            "Slovak", "Tajik", "Turkmen", "Uyghur"}},
                 {"nl_NL", {"Flashcards", "Gujarati", "Welsh"}},

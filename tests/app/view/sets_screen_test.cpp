@@ -2,6 +2,7 @@
 #include "api/sets.h"
 #include "config/app_config.h"
 #include "core/languages.h"
+#include "helpers/language_helper.h"
 #include "helpers/snack_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
@@ -13,6 +14,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,13 @@ void SetsScreenTest::setRowsShowProgressMarks()
     QCOMPARE(findItem(row, "trailing")->property("mark").toString(), QStringLiteral("start"));
     QVERIFY(find("sortButton")->isVisible());
     QCOMPARE(find("setsTitle")->property("text").toString(), QStringLiteral("Vocaby"));
+    {
+        // The title follows a change of the interface language on this screen.
+        const auto english = qScopeGuard([] { LanguageHelper::instance().changeLanguage("en"); });
+        LanguageHelper::instance().changeLanguage("fa");
+        QTRY_COMPARE(find("setsTitle")->property("text").toString(), QStringLiteral("واکابی"));
+    }
+    QTRY_COMPARE(find("setsTitle")->property("text").toString(), QStringLiteral("Vocaby"));
     // No folder yet: the hint next to "+".
     QTRY_VERIFY_WITH_TIMEOUT(find("addFolderLabel") && find("addFolderLabel")->isVisible(), 10000);
 }

@@ -1,5 +1,6 @@
 #include "api/words.h"
 #include "config/app_config.h"
+#include "helpers/language_helper.h"
 #include "helpers/snack_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
@@ -13,6 +14,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +32,7 @@ private slots:
 
     void flashcardsToTheResultPage();
     void examAnswerShowsFeedbackThenTurns();
+    void examOptionsAreTheWordsAsWritten();
     void aiDictionaryOpensWithoutTheLastAnswer();
 
 private:
@@ -124,6 +127,36 @@ void StudyScreensTest::examAnswerShowsFeedbackThenTurns()
     QTRY_VERIFY(feedback->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!feedback->property("visible").toBool(), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(item("examPosition")->property("text").toString(), QStringLiteral("2 / 5"), 3000);
+}
+
+// Options are the set's own texts, never looked up in the interface
+// language: meanings that are also keys of the tables ("success", which
+// German shows as "Erledigt") stay as they are.
+void StudyScreensTest::examOptionsAreTheWordsAsWritten()
+{
+    const QString setId = addTestSet(m_account, "Keys");
+    QVERIFY(!setId.isEmpty());
+    const QStringList meanings = {"success", "set.created", "set.updated", "logout.success"};
+    const QStringList words = {"shut", "erase", "return", "display"};
+    for (int i = 0; i < meanings.size(); ++i) {
+        std::optional<ParseResult<bool>> stored;
+        Words::addWord("en", meanings[i], setId, "fa", words[i], std::nullopt, this,
+                       [&](const ParseResult<bool> &r) { stored = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok() && stored->value(), 10000);
+    }
+    const auto english = qScopeGuard([] { LanguageHelper::instance().changeLanguage("en"); });
+    LanguageHelper::instance().changeLanguage("de");
+    QVERIFY(open("/exam/?setId=" + setId + "&from=en&to=fa&lang=word&type=multiple_choice", "examPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("examPosition") && item("examPosition")->isVisible(), 10000);
+    QQuickItem *first = item("question_0");
+    QVERIFY(first);
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown << findItem(first, "option_" + QString::number(i))->property("text").toString();
+    shown.sort();
+    QStringList expected = meanings;
+    expected.sort();
+    QCOMPARE(shown, expected);
 }
 
 void StudyScreensTest::aiDictionaryOpensWithoutTheLastAnswer()

@@ -101,7 +101,8 @@ private slots:
     }
 
     // In a short window the menu opens with the current language in view and
-    // scrolls; typing filters by own name, English name or code; Enter picks.
+    // scrolls; typing filters by own name, English name or code; Enter picks,
+    // Escape closes.
     void languageMenuFiltersAndOpensAtTheCurrent()
     {
         m_window->setHeight(400);
@@ -138,6 +139,15 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(LanguageHelper::instance().language(), QStringLiteral("de"));
         QTRY_VERIFY(!menu->property("opened").toBool());
+
+        // Escape closes the menu and adds nothing to the search.
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        typeText(m_window, "it");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("opened").toBool());
+        QCOMPARE(menu->property("filterText").toString(), QStringLiteral("it"));
+        QCOMPARE(LanguageHelper::instance().language(), QStringLiteral("de"));
         m_window->setHeight(900);
     }
 
