@@ -328,16 +328,36 @@ TEST_F(LexiconFiles, WordNetSensesMorphologyAndTopics) {
     EXPECT_TRUE(Topics::expand(*wn, "unicorn", 10).empty());
 }
 
+namespace {
+
+// A word, its languages and what it translates to (no meanings: not translated).
+struct TranslationCase {
+    std::string word;
+    Language from, to;
+    std::vector<std::string> meanings;
+    std::string part;
+    std::string asked = ""; // the part of speech asked for, if any
+};
+
+void expectTranslations(Lexicon &lex, const std::vector<TranslationCase> &cases) {
+    for (const TranslationCase &c : cases) {
+        auto t = lex.translate(c.word, c.from, c.to, c.asked);
+        if (c.meanings.empty()) {
+            EXPECT_FALSE(t) << c.word;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.word;
+        EXPECT_EQ(t->meanings, c.meanings) << c.word;
+        EXPECT_EQ(t->partOfSpeech, c.part) << c.word;
+    }
+}
+
+} // namespace
+
 TEST_F(LexiconFiles, PersianComesFromTheCoreLexiconBothWays) {
     Lexicon lex = withLexicon();
     Language en = *Languages::find("English"), fa = *Languages::find("Persian"), de = *Languages::find("German");
-    struct Case {
-        std::string word;
-        Language from, to;
-        std::vector<std::string> meanings;
-        std::string part;
-    };
-    std::vector<Case> cases = {
+    expectTranslations(lex, {
         {"Water", en, fa, {"آب"}, "n"},
         {"book", en, fa, {"کتاب"}, "n"},                   // the commonest part of speech: the first line
         {"large", en, fa, {"بزرگ", "عظیم"}, "adj"},        // the everyday word and one alternative
@@ -351,13 +371,7 @@ TEST_F(LexiconFiles, PersianComesFromTheCoreLexiconBothWays) {
         {"کتاب‌ها", fa, en, {"book"}, "n"},                // a plural
         {"Katze", de, fa, {"گربه"}, "n"},                  // through English, keeping the noun
         {"die Katze", de, fa, {"گربه"}, "n"},
-    };
-    for (const Case &c : cases) {
-        auto t = lex.translate(c.word, c.from, c.to);
-        ASSERT_TRUE(t) << c.word;
-        EXPECT_EQ(t->meanings, c.meanings) << c.word;
-        EXPECT_EQ(t->partOfSpeech, c.part) << c.word;
-    }
+    });
     // A part of speech asked for; words the lexicon lacks.
     EXPECT_EQ(lex.translate("book", en, fa, "v")->meanings, (std::vector<std::string>{"رزرو کردن", "گرفتن"}));
     EXPECT_FALSE(lex.translate("unicorn", en, fa));
@@ -395,31 +409,15 @@ TEST_F(LexiconFiles, ChineseComesFromCedictRankedByEverydayUse) {
     writeFile(dir / "lexicon" / "frequency" / "zh.txt", "于\n去\n美\n狗\n房子\n看\n房屋\n");
     Lexicon lex({(dir / "wordnet").string(), (dir / "dictd").string(), (dir / "lexicon").string()});
     Language en = *Languages::find("English"), zh = *Languages::find("Chinese"), fr = *Languages::find("French");
-    struct Case {
-        std::string word;
-        Language from, to;
-        std::vector<std::string> meanings;
-        std::string part;
-    };
-    std::vector<Case> cases = {
+    expectTranslations(lex, {
         {"dog", en, zh, {"狗"}, ""},              // the everyday word before the literary one
         {"to go", en, zh, {"去"}, "v"},           // the main reading of a character only
-        {"beautiful", en, zh, {"美"}, "adj"},
+        {"beautiful", en, zh, {"美"}, "adj", "adj"},
         {"the house", en, zh, {"房子", "房屋"}, "n"}, // one alternative of the same sense
         {"看", zh, en, {"see", "look at"}, "v"},  // the first sense, without "to"
         {"房屋", zh, en, {"house", "building"}, ""},
         {"cat", fr, zh, {}, ""},                  // no French–English data here
-    };
-    for (const Case &c : cases) {
-        auto t = lex.translate(c.word, c.from, c.to, c.word == "beautiful" ? "adj" : "");
-        if (c.meanings.empty()) {
-            EXPECT_FALSE(t) << c.word;
-            continue;
-        }
-        ASSERT_TRUE(t) << c.word;
-        EXPECT_EQ(t->meanings, c.meanings) << c.word;
-        EXPECT_EQ(t->partOfSpeech, c.part) << c.word;
-    }
+    });
     EXPECT_FALSE(lex.translate("unicorn", en, zh));
     EXPECT_TRUE(lex.canTranslate(en, zh));
     EXPECT_TRUE(lex.canTranslate(zh, en));

@@ -29,8 +29,7 @@ void answerException(const httplib::Request &req, httplib::Response &res, std::e
     try {
         std::rethrow_exception(ep);
     } catch (const ServiceError &e) {
-        Reply::error(res, e.status(), e.messageKey(), e.form());
-        if (e.retryAfter() > 0) Reply::retryAfter(res, e.retryAfter());
+        Reply::error(res, e.status(), e.messageKey(), e.form(), e.retryAfter());
     } catch (const DbError &e) {
         if (e.kind() == DbError::Kind::Constraint) {
             Reply::error(res, 409, "error.conflict");

@@ -26,20 +26,21 @@ void Reply::list(httplib::Response &res, Json data, Json paging) {
     json(res, 200, body);
 }
 
-void Reply::error(httplib::Response &res, int status, const std::string &messageKey, const Json &form) {
+void Reply::error(httplib::Response &res, int status, const std::string &messageKey, const Json &form,
+                  std::int64_t retryAfterSeconds) {
     Json body = Json::object();
     body["success"] = false;
     body["message"] = messageKey;
     if (form.is_object()) body["form"] = form;
+    if (retryAfterSeconds > 0) {
+        body["retry_after"] = retryAfterSeconds;
+        retryAfter(res, retryAfterSeconds);
+    }
     json(res, status, body);
 }
 
 void Reply::retryAfter(httplib::Response &res, std::int64_t seconds) {
     res.set_header("Retry-After", std::to_string(seconds));
-    Json body = Json::parse(res.body, nullptr, false);
-    if (!body.is_object()) return;
-    body["retry_after"] = seconds;
-    json(res, res.status, body);
 }
 
 void Reply::html(httplib::Response &res, int status, const std::string &page) {

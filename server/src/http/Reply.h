@@ -17,11 +17,12 @@ public:
     static void ok(httplib::Response &res, const Json &data, const std::string &messageKey = "success");
     // {"success": true, "message": "success", "data": [...], "paging": {...}}
     static void list(httplib::Response &res, Json data, Json paging);
-    // {"success": false, "message": key[, "form": {...}]}
-    static void error(httplib::Response &res, int status, const std::string &messageKey, const Json &form = Json());
+    // {"success": false, "message": key[, "form": {...}][, "retry_after": seconds]}; with a
+    // wait, the Retry-After header too.
+    static void error(httplib::Response &res, int status, const std::string &messageKey, const Json &form = Json(),
+                      std::int64_t retryAfterSeconds = 0);
     static void html(httplib::Response &res, int status, const std::string &page);
-    // Adds when to try again to an error reply: the Retry-After header and
-    // "retry_after" (seconds) in the envelope.
+    // The Retry-After header: seconds until a refused request may be tried again.
     static void retryAfter(httplib::Response &res, std::int64_t seconds);
 };
 

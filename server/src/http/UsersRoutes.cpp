@@ -26,27 +26,30 @@ AccountService::DeviceUpdate readDevice(JsonInput &in) {
     return update;
 }
 
-// Runs an account action under the guessing limits: refused while over one; a
-// sign-in that fails on the e-mail address or password counts against the
-// account and the client address, a right password clears the account's count;
-// every mail asked for counts.
-template <class Action>
-auto limited(ApiContext &api, RequestContext &ctx, const std::string &action, const std::string &email, Action run) {
+// A sign-in under the guessing limits: refused while over one; a failure on
+// the e-mail address or password counts against the account and the client
+// address, a right password clears the account's count.
+template <class SignIn>
+auto limitedSignIn(ApiContext &api, RequestContext &ctx, const std::string &email, SignIn signIn) {
     const std::string account = AccountRules::normaliseEmail(email);
-    const std::vector<AttemptLimiter::Rule> rules = AttemptLimiter::rulesFor(action, account, ctx.clientAddress());
+    const std::vector<AttemptLimiter::Rule> rules = AttemptLimiter::rulesFor("login", account, ctx.clientAddress());
     api.attempts.check(rules);
-    if (action != "login") {
-        api.attempts.fail(rules);
-        return run();
-    }
     try {
-        auto result = run();
+        auto result = signIn();
         if (!account.empty()) api.attempts.clear(rules.front().key);
         return result;
     } catch (const ServiceError &e) {
         if (e.status() == 401) api.attempts.fail(rules);
         throw;
     }
+}
+
+// A mail asked for counts against its address and the client address, refused while over a limit.
+void countMailAsked(ApiContext &api, RequestContext &ctx, const std::string &email) {
+    const std::vector<AttemptLimiter::Rule> rules =
+        AttemptLimiter::rulesFor("mail", AccountRules::normaliseEmail(email), ctx.clientAddress());
+    api.attempts.check(rules);
+    api.attempts.fail(rules);
 }
 
 } // namespace
@@ -79,8 +82,8 @@ void UsersRoutes::install(Router &router) {
         auto email = in.text("email");
         auto password = in.text("password");
         in.finish();
-        auto signedIn = limited(api, ctx, "login", email.value_or(""),
-                                [&] { return api.accounts.login(email.value_or(""), password.value_or("")); });
+        auto signedIn = limitedSignIn(api, ctx, email.value_or(""),
+                                      [&] { return api.accounts.login(email.value_or(""), password.value_or("")); });
         Json data = Json::object();
         data["user_id"] = signedIn.user.id;
         data["name"] = signedIn.user.name;
@@ -98,10 +101,8 @@ void UsersRoutes::install(Router &router) {
         auto email = in.text("email");
         auto password = in.text("password");
         in.finish();
-        limited(api, ctx, "mail", email.value_or(""), [&] {
-            api.accounts.resendActivation(email.value_or(""), password.value_or(""));
-            return true;
-        });
+        countMailAsked(api, ctx, email.value_or(""));
+        api.accounts.resendActivation(email.value_or(""), password.value_or(""));
         Reply::ok(res, nullptr, "activation.sent");
     });
 
@@ -110,10 +111,8 @@ void UsersRoutes::install(Router &router) {
         JsonInput in(ctx.body());
         auto email = in.text("email");
         in.finish();
-        limited(api, ctx, "mail", email.value_or(""), [&] {
-            api.accounts.forgotPassword(email.value_or(""));
-            return true;
-        });
+        countMailAsked(api, ctx, email.value_or(""));
+        api.accounts.forgotPassword(email.value_or(""));
         Reply::ok(res, nullptr, "reset.sent");
     });
 

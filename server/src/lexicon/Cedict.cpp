@@ -43,11 +43,7 @@ std::string plain(std::string_view gloss) {
 } // namespace
 
 std::optional<Cedict> Cedict::open(const std::string &path) {
-    std::optional<std::string> text = Files::read(path);
-    if (!text) return std::nullopt;
-    Cedict dictionary = parse(*text);
-    if (dictionary.size() == 0) return std::nullopt;
-    return dictionary;
+    return Files::parsed<Cedict>(path);
 }
 
 Cedict Cedict::parse(std::string_view text) {
@@ -73,6 +69,11 @@ Cedict Cedict::parse(std::string_view text) {
         dictionary.byChinese_[entry.simplified].push_back(at);
         dictionary.entries_.push_back(std::move(entry));
     });
+    // A word's readings with the most senses first: its main one.
+    for (auto &[word, readings] : dictionary.byChinese_)
+        std::stable_sort(readings.begin(), readings.end(), [&](std::size_t a, std::size_t b) {
+            return dictionary.entries_[a].senses.size() > dictionary.entries_[b].senses.size();
+        });
     return dictionary;
 }
 
@@ -80,8 +81,6 @@ std::vector<const CedictEntry *> Cedict::lookup(std::string_view chinese) const 
     std::vector<const CedictEntry *> out;
     if (auto it = byChinese_.find(Text::trim(chinese)); it != byChinese_.end())
         for (std::size_t i : it->second) out.push_back(&entries_[i]);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CedictEntry *a, const CedictEntry *b) { return a->senses.size() > b->senses.size(); });
     return out;
 }
 
@@ -97,7 +96,7 @@ std::optional<Translation> Cedict::fromEnglish(std::string_view english, const s
     // The word's commonest sense first (the entry's first) in the character's
     // main reading (于 is "in", its reading "to go" is rare), then the everyday
     // Chinese word, then the gloss's own first alternative.
-    auto minorReading = [&](const Gloss &g) { return lookup(entries_[g.entry].simplified).front() != &entries_[g.entry]; };
+    auto minorReading = [&](const Gloss &g) { return byChinese_.at(entries_[g.entry].simplified).front() != g.entry; };
     auto rank = [&](const Gloss &g) {
         const std::string &word = entries_[g.entry].simplified;
         return std::make_tuple(std::min<std::size_t>(g.sense, 2), minorReading(g), usage ? usage->tier(word) : 0,

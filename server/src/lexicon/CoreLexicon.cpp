@@ -85,11 +85,7 @@ std::string CoreLexicon::key(std::string_view text) {
 }
 
 std::optional<CoreLexicon> CoreLexicon::open(const std::string &path) {
-    std::optional<std::string> text = Files::read(path);
-    if (!text) return std::nullopt;
-    CoreLexicon lexicon = parse(*text);
-    if (lexicon.size() == 0) return std::nullopt;
-    return lexicon;
+    return Files::parsed<CoreLexicon>(path);
 }
 
 CoreLexicon CoreLexicon::parse(std::string_view text) {

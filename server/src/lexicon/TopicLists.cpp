@@ -29,11 +29,7 @@ std::string nameKey(std::string_view name) {
 } // namespace
 
 std::optional<TopicLists> TopicLists::open(const std::string &path) {
-    std::optional<std::string> text = Files::read(path);
-    if (!text) return std::nullopt;
-    TopicLists lists = parse(*text);
-    if (lists.size() == 0) return std::nullopt;
-    return lists;
+    return Files::parsed<TopicLists>(path);
 }
 
 TopicLists TopicLists::parse(std::string_view text) {

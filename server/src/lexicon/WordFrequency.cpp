@@ -8,11 +8,7 @@
 namespace vocaby {
 
 std::optional<WordFrequency> WordFrequency::open(const std::string &path) {
-    std::optional<std::string> text = Files::read(path);
-    if (!text) return std::nullopt;
-    WordFrequency list = parse(*text);
-    if (list.size() == 0) return std::nullopt;
-    return list;
+    return Files::parsed<WordFrequency>(path);
 }
 
 WordFrequency WordFrequency::parse(std::string_view text) {

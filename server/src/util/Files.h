@@ -14,6 +14,16 @@ public:
     // Calls `line` for each line of `text` (without its "\r\n" or "\n"), skipping
     // empty lines and comments that begin with '#'.
     static void eachLine(std::string_view text, const std::function<void(std::string_view)> &line);
+    // The file read with T::parse, or none when it cannot be read or yields
+    // nothing (T::size() is 0).
+    template <class T>
+    static std::optional<T> parsed(const std::string &path) {
+        std::optional<std::string> text = read(path);
+        if (!text) return std::nullopt;
+        T value = T::parse(*text);
+        if (value.size() == 0) return std::nullopt;
+        return value;
+    }
 };
 
 } // namespace vocaby
