@@ -1,6 +1,7 @@
 // Small pieces of the server library on their own.
 #include "config/Options.h"
 #include "mail/MailMessage.h"
+#include "mail/SmtpMailer.h"
 #include "records/Paging.h"
 #include "util/HostName.h"
 #include "repository/PostgresDatabase.h"
@@ -153,10 +154,40 @@ TEST(HostNameTest, LoopbackHostsAndTheHostOfAnAddress) {
     for (const auto &[url, host] : urls) EXPECT_EQ(HostName::ofUrl(url), host) << url;
 }
 
-TEST(MailMessageTest, HeadersCannotBeInjectedAndDotsAreStuffed) {
+TEST(MailMessageTest, HeadersCannotBeInjectedAndTheBodyIsKeptAsWritten) {
     MailMessage m{"Vocaby <no-reply@localhost>", "a@b.co\r\nBcc: evil@x.y", "Hi", "line\n.dot\nend"};
     std::string eml = m.toEml("id@vocaby", 0);
     EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
-    EXPECT_NE(eml.find("\r\n..dot\r\n"), std::string::npos);
+    // An .eml file holds the message itself; dots are stuffed only on the SMTP wire.
+    EXPECT_NE(eml.find("\r\nline\r\n.dot\r\nend\r\n"), std::string::npos);
     EXPECT_NE(eml.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
+}
+
+TEST(SmtpEndpointTest, AddressesAreReadOrRefused) {
+    struct Case {
+        std::string url;
+        bool implicitTls;
+        std::string host;
+        int port;
+        std::string user, password;
+    };
+    const std::vector<Case> good = {
+        {"smtp://mail.example", false, "mail.example", 25, "", ""},
+        {"smtps://mail.example", true, "mail.example", 465, "", ""},
+        {"smtp://me:s3:cret@mail.example:587/ignored", false, "mail.example", 587, "me", "s3:cret"},
+        {"smtp://[::1]:2525", false, "::1", 2525, "", ""},
+        {"smtps://[2001:db8::1]", true, "2001:db8::1", 465, "", ""},
+    };
+    for (const auto &c : good) {
+        auto e = SmtpMailer::Endpoint::parse(c.url);
+        EXPECT_EQ(e.implicitTls, c.implicitTls) << c.url;
+        EXPECT_EQ(e.host, c.host) << c.url;
+        EXPECT_EQ(e.port, c.port) << c.url;
+        EXPECT_EQ(e.user, c.user) << c.url;
+        EXPECT_EQ(e.password, c.password) << c.url;
+    }
+    EXPECT_EQ(SmtpMailer::Endpoint::parse("smtp://[::1]:2525").url(), "smtp://[::1]:2525/vocaby");
+    for (const char *bad : {"mail.example", "http://mail.example", "smtp://", "smtp://host:port", "smtp://host:0",
+                            "smtp://host:70000", "smtp://[::1", "smtp://user@:25"})
+        EXPECT_THROW(SmtpMailer::Endpoint::parse(bad), std::invalid_argument) << bad;
 }
