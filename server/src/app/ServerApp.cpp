@@ -75,6 +75,10 @@ int ServerApp::start() {
     exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
                                                        *statistics_, *exams_, languageModel_.get(), options_.publicUrl});
+    TrustedProxies::parse(options_.trustedProxies, context_->trustedProxies); // checked with the options
+    if (!context_->trustedProxies.empty())
+        Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
+                                     " are taken from X-Forwarded-For");
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
     PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};
@@ -85,7 +89,7 @@ int ServerApp::start() {
                                  " for the push channel");
 
     HttpServer::Settings settings;
-    settings.pushUrl = pushHub_->url();
+    settings.pushUrl = options_.publicPushUrl.empty() ? pushHub_->url() : options_.publicPushUrl;
     settings.threads = options_.threads;
     settings.accessLog = options_.accessLog;
     http_ = std::make_unique<HttpServer>(*context_, settings);
