@@ -73,10 +73,12 @@ int ServerApp::start() {
         Log::info("vocaby.ai", "language model: " + languageModel_->describe() + ", the offline engine when it fails");
     }
     exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
+    TrustedProxies proxies;
+    TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
-                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl});
-    TrustedProxies::parse(options_.trustedProxies, context_->trustedProxies); // checked with the options
-    if (!context_->trustedProxies.empty())
+                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
+                                                       proxies});
+    if (!proxies.empty())
         Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
                                      " are taken from X-Forwarded-For");
 
@@ -87,6 +89,8 @@ int ServerApp::start() {
     if (pushHub_->bind() <= 0)
         throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort) +
                                  " for the push channel");
+    Log::info("vocaby.push", "push channel on " + pushHub_->url() +
+                                 (options_.publicPushUrl.empty() ? "" : ", told to devices as " + options_.publicPushUrl));
 
     HttpServer::Settings settings;
     settings.pushUrl = options_.publicPushUrl.empty() ? pushHub_->url() : options_.publicPushUrl;
