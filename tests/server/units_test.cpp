@@ -164,10 +164,11 @@ TEST(TrustedProxiesTest, TheClientAddressComesFromXForwardedForOnlyThroughATrust
         {proxies, "::ffff:10.0.0.5", {"203.0.113.7"}, "203.0.113.7"},      // a dual-stack listener's peer
         {proxies, "10.0.0.5", {"198.51.100.1, 203.0.113.7"}, "203.0.113.7"}, // what the client sent is left of it
         {proxies, "10.0.0.5", {"198.51.100.1", "203.0.113.7"}, "203.0.113.7"}, // the same as two header lines
-        {proxies, "10.0.0.5", {"203.0.113.7, 192.168.9.200"}, "203.0.113.7"}, // through two trusted hops
+        {proxies, "10.0.0.5", {"203.0.113.7, 192.168.9.200"}, "192.168.9.200"}, // the balancer's entry only
         {proxies, "10.0.0.5", {"2001:DB8:0::1"}, "2001:db8::1"},           // one spelling per address
         {proxies, "fd12::3", {"::ffff:203.0.113.7"}, "203.0.113.7"},
         {proxies, "10.0.0.5", {"203.0.113.7, unknown"}, "10.0.0.5"},       // garbage: the peer stays the client
+        {proxies, "10.0.0.5", {"203.0.113.7, 10.0.0.5"}, "10.0.0.5"},      // a client on the balancer's machine
         {proxies, "10.0.0.5", {"  "}, "10.0.0.5"},
         {proxies, "192.168.12.1", {"203.0.113.7"}, "192.168.12.1"},        // just outside the /22
     };

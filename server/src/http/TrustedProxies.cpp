@@ -85,19 +85,11 @@ bool TrustedProxies::trusts(const std::string &text) const {
 }
 
 std::string TrustedProxies::clientAddress(const std::string &peer, const std::vector<std::string> &forwardedFor) const {
-    auto current = address(peer);
-    if (!current) return peer;
-    if (!trusts(*current)) return spelled(*current);
-    std::vector<std::string> hops;
-    for (const std::string &value : forwardedFor)
-        for (std::string &hop : split(value)) hops.push_back(std::move(hop));
-    for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
-        auto next = address(*hop);
-        if (!next) break;
-        current = next;
-        if (!trusts(*current)) break;
-    }
-    return spelled(*current);
+    auto peerBytes = address(peer);
+    if (!peerBytes) return peer;
+    if (!trusts(*peerBytes) || forwardedFor.empty()) return spelled(*peerBytes);
+    auto client = address(split(forwardedFor.back()).back());
+    return spelled(client ? *client : *peerBytes);
 }
 
 } // namespace vocaby

@@ -21,10 +21,10 @@ public:
     bool empty() const { return ranges_.empty(); }
     bool trusts(const std::string &address) const;
     // The address a request came from: the peer, unless the peer is trusted; then
-    // the right-most address of the X-Forwarded-For values (in header order) that
-    // is not itself a trusted proxy. A malformed entry ends the walk: the address
-    // before it (the peer, or the proxy that wrote it) is the client. Addresses
-    // come back in one spelling ("::ffff:10.1.2.3" as "10.1.2.3").
+    // the last address of the X-Forwarded-For values (in header order), the one the
+    // trusted balancer added. Entries before it are whatever the client sent and are
+    // never taken. A missing or malformed last entry leaves the peer as the client.
+    // Addresses come back in one spelling ("::ffff:10.1.2.3" as "10.1.2.3").
     std::string clientAddress(const std::string &peer, const std::vector<std::string> &forwardedFor) const;
 
 private:
