@@ -79,11 +79,6 @@ bool TrustedProxies::trusts(const Bytes &bytes) const {
     return false;
 }
 
-bool TrustedProxies::trusts(const std::string &text) const {
-    auto bytes = address(text);
-    return bytes && trusts(*bytes);
-}
-
 std::string TrustedProxies::clientAddress(const std::string &peer, const std::vector<std::string> &forwardedFor) const {
     auto peerBytes = address(peer);
     if (!peerBytes) return peer;

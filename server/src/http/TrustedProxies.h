@@ -19,7 +19,6 @@ public:
     // A comma-separated list; fills `out`, or returns what is wrong with the list.
     static std::optional<std::string> parse(const std::string &list, TrustedProxies &out);
     bool empty() const { return ranges_.empty(); }
-    bool trusts(const std::string &address) const;
     // The address a request came from: the peer, unless the peer is trusted; then
     // the last address of the X-Forwarded-For values (in header order), the one the
     // trusted balancer added. Entries before it are whatever the client sent and are
