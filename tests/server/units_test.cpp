@@ -3,6 +3,7 @@
 #include "mail/MailMessage.h"
 #include "mail/SmtpMailer.h"
 #include "records/Paging.h"
+#include "util/Files.h"
 #include "util/HostName.h"
 #include "repository/PostgresDatabase.h"
 #include "util/ObjectId.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace vocaby;
 
@@ -190,4 +193,17 @@ TEST(SmtpEndpointTest, AddressesAreReadOrRefused) {
     for (const char *bad : {"mail.example", "http://mail.example", "smtp://", "smtp://host:port", "smtp://host:0",
                             "smtp://host:70000", "smtp://[::1", "smtp://user@:25"})
         EXPECT_THROW(SmtpMailer::Endpoint::parse(bad), std::invalid_argument) << bad;
+}
+
+TEST(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    fs::path shared = fs::temp_directory_path() / ("vocaby-shared-" + std::to_string(::getpid()));
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+    Files::createPrivateDirectory(shared.string()); // as when --data-dir names /tmp
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::all | fs::perms::sticky_bit);
+    fs::path fresh = shared / "data" / "outbox";
+    Files::createPrivateDirectory(fresh.string());
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+    fs::remove_all(shared);
 }

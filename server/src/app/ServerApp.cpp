@@ -20,6 +20,7 @@
 #include "services/StatisticsService.h"
 #include "services/WordService.h"
 #include "util/Crypto.h"
+#include "util/Files.h"
 #include "util/Log.h"
 
 #include <sys/stat.h>
@@ -41,8 +42,7 @@ ServerApp::~ServerApp() = default;
 
 int ServerApp::start() {
     Crypto::init();
-    std::filesystem::create_directories(options_.dataDir);
-    ::chmod(options_.dataDir.c_str(), 0700);
+    Files::createPrivateDirectory(options_.dataDir);
     std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
 
     db_ = Database::open(options_.db, options_.threads + 2);
