@@ -1,5 +1,6 @@
 // The push channel: the WebSocket framing, the device socket, device tokens and
 // the `push` admin command against the database of a running server.
+#include "server_test_paths.h"
 #include "push/WebSocket.h"
 #include "support/Accounts.h"
 #include "support/PushDevice.h"

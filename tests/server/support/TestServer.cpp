@@ -1,3 +1,4 @@
+#include "server_test_paths.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
