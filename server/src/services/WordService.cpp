@@ -45,12 +45,22 @@ Word newWord(const Caller &caller, const WordSet &set, const WordService::Input 
 
 WordService::Page WordService::list(const Caller &caller, const std::optional<std::string> &setId,
                                     const PageRequest &page) {
+    Page result;
+    result.total = eachInList(caller, setId, page, [&result](const WordView &word) {
+        result.words.push_back(word.copy());
+    });
+    return result;
+}
+
+std::int64_t WordService::eachInList(const Caller &caller, const std::optional<std::string> &setId,
+                                     const PageRequest &page, const std::function<void(const WordView &)> &visit) {
     auto tx = db_.begin(false);
     if (setId) Ownership::readableSet(*tx, caller, *setId);
     WordRepository words(*tx);
-    Page result{words.list(setId, caller.userId, page), words.count(setId, caller.userId)};
+    words.eachInList(setId, caller.userId, page, visit);
+    std::int64_t total = words.count(setId, caller.userId);
     tx->commit();
-    return result;
+    return total;
 }
 
 Word WordService::get(const Caller &caller, const std::string &id) {
