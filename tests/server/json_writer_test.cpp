@@ -37,7 +37,16 @@ TEST(JsonWriterTest, StringsAreWrittenAsTheTreeWriterWritesThem) {
         "ok \xe2\x82 cut \xe2\x82\xac whole",
         "\"\\\n\t\x1f\xc3\xa9\xc3",   // escapes and a bad byte together
     };
-    for (const std::string &text : tricky) {
+    std::vector<std::string> texts(std::begin(tricky), std::end(tricky));
+    // Every byte at every place of an eight-byte word, amid plain letters: plain ASCII is
+    // skipped eight bytes at a time, and nothing it must escape may slip through.
+    for (int byte = 0; byte < 256; ++byte)
+        for (std::size_t at = 0; at < 9; ++at) {
+            std::string text = "abcdefghijklmnopq";
+            text[at] = static_cast<char>(byte);
+            texts.push_back(text);
+        }
+    for (const std::string &text : texts) {
         std::string out;
         JsonWriter::quote(out, text);
         EXPECT_EQ(out, dumped(Json(text))) << "text: " << Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);

@@ -100,13 +100,11 @@ std::int64_t SqliteConnection::run(const std::string &sql, const SqlParams &para
         if (!visit) continue;
         for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
             auto &column = columns[static_cast<std::size_t>(c)];
-            if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
-                column.reset();
-            } else {
-                const unsigned char *text = sqlite3_column_text(stmt, c);
+            if (const unsigned char *text = sqlite3_column_text(stmt, c))
                 column.emplace(reinterpret_cast<const char *>(text),
                                static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
-            }
+            else if (sqlite3_column_type(stmt, c) == SQLITE_NULL) column.reset();
+            else throw DbError(DbError::Kind::Unavailable, "out of memory reading a column");
         }
         (*visit)(RowView(columns));
     }

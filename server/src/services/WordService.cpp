@@ -55,10 +55,17 @@ WordService::Page WordService::list(const Caller &caller, const std::optional<st
 std::int64_t WordService::eachInList(const Caller &caller, const std::optional<std::string> &setId,
                                      const PageRequest &page, const std::function<void(const WordView &)> &visit) {
     auto tx = db_.begin(false);
-    if (setId) Ownership::readableSet(*tx, caller, *setId);
+    if (setId) Ownership::requireReadableSet(*tx, caller, *setId);
     WordRepository words(*tx);
-    words.eachInList(setId, caller.userId, page, visit);
-    std::int64_t total = words.count(setId, caller.userId);
+    std::int64_t read = 0;
+    words.eachInList(setId, caller.userId, page, [&](const WordView &word) {
+        ++read;
+        visit(word);
+    });
+    // A page that is not full is the last one: it tells the total without counting again.
+    std::int64_t total = read < page.pageSize && (read > 0 || page.offset() == 0)
+                             ? page.offset() + read
+                             : words.count(setId, caller.userId);
     tx->commit();
     return total;
 }

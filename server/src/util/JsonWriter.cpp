@@ -3,6 +3,7 @@
 #include "util/Text.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace vocaby {
 namespace {
@@ -14,6 +15,15 @@ constexpr unsigned char kEscape[128] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
+
+// Whether any of the eight bytes in `word` needs a look: a control character, '"', '\\'
+// or a byte of a multi-byte sequence.
+bool needsLook(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
+    return ((word & highs) | below0x20 | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * '\\'))) != 0;
+}
 
 char shortEscape(unsigned char c) {
     switch (c) {
@@ -34,6 +44,12 @@ void JsonWriter::quote(std::string &out, std::string_view text) {
     std::size_t run = 0; // first byte not yet copied
     std::size_t i = 0;
     while (i < text.size()) {
+        // Plain ASCII eight bytes at a time.
+        std::uint64_t word;
+        if (i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), !needsLook(word))) {
+            i += 8;
+            continue;
+        }
         auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             std::size_t length = Text::sequenceLength(text, i);
