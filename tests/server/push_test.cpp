@@ -2,6 +2,7 @@
 // the `push` admin command against the database of a running server.
 #include "push/WebSocket.h"
 #include "support/Accounts.h"
+#include "support/ServerCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -9,46 +10,21 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-
-extern char **environ;
 
 using namespace vocaby::test;
 using vocaby::WebSocket;
 
 namespace {
 
-// Runs `vocaby-server push ...` with an argument vector (no shell); returns the
-// exit status and fills `output` with what it printed.
+// Runs `vocaby-server push ...` on the server's database; returns the exit
+// status and fills `output` with what it printed.
 int runPush(const TestServer &server, std::vector<std::string> args, std::string &output) {
-    args.insert(args.begin(), {VOCABY_SERVER_BINARY, "push", "--db", server.dbUrl(), "--data-dir", server.dataDir()});
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, VOCABY_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char buf[512];
-    ssize_t n;
-    output.clear();
-    while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    args.insert(args.begin(), {"push", "--db", server.dbUrl(), "--data-dir", server.dataDir()});
+    return runServerCommand(args, output);
 }
 
 // A device's end of the push socket: a blocking client that masks its frames.

@@ -3,6 +3,7 @@
 
 namespace vocaby {
 
+class AccountDataService;
 class AccountService;
 class AttemptLimiter;
 class ExamService;
@@ -28,6 +29,7 @@ struct ApiContext {
     ExamService &exams;
     const LanguageModel *languageModel; // none: the offline engine answers alone
     std::string publicUrl;
+    AccountDataService &accountData;
 };
 
 } // namespace vocaby
