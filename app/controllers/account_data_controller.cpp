@@ -11,6 +11,13 @@
 
 #include <QPointer>
 
+// A path kept left to right inside a sentence of any direction (between the
+// Unicode marks LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE).
+QString AccountDataController::isolated(const QString &path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
+}
+
 AccountDataController::AccountDataController(QObject *parent)
     : Controller(parent)
 {
@@ -51,7 +58,8 @@ void AccountDataController::exportData()
             SnackbarHelper::showError(::tr(QStringLiteral("The file could not be saved.")));
             return;
         }
-        AccountBars::successText(::trParams(QStringLiteral("Your data was saved to @path"), {{QStringLiteral("path"), path}}));
+        AccountBars::successText(::trParams(QStringLiteral("Your data was saved to @path"),
+                                            {{QStringLiteral("path"), isolated(path)}}));
         emit exported(path);
     });
 }

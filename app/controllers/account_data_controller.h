@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE bool needsPassword() const;
 
     Q_INVOKABLE void exportData();
+    // The path as the bar shows it, left to right in a right-to-left sentence too.
+    static QString isolated(const QString &path);
     Q_INVOKABLE void deleteAccount(const QString &password);
 
 signals:

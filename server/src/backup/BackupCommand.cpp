@@ -74,6 +74,7 @@ int BackupCommand::backup(const std::vector<std::string> &args, const std::map<s
     auto parsed = parse("backup", "--to", args, env);
     if (!parsed) return 2;
     try {
+        if (!fs::exists(parsed->database)) throw std::runtime_error("there is no database at " + parsed->database);
         SqliteBackup::Files files;
         auto token = Files::read(parsed->options.clientTokenFile);
         if (!token) throw std::runtime_error("cannot read the client token " + parsed->options.clientTokenFile);

@@ -96,9 +96,11 @@ void AccountDataService::remove(const Caller &caller, const std::string &email, 
         tx->commit();
     }
     if (user.passwordHash) AccountRules::requireCurrentPassword(user.passwordHash, password);
-    auto tx = db_.begin(true);
-    AccountDataRepository(*tx).removeUser(user.id);
-    tx->commit();
+    {
+        auto tx = db_.begin(true);
+        AccountDataRepository(*tx).removeUser(user.id);
+        tx->commit();
+    }
     // The counted attempts name the address; nothing of the account is kept.
     for (const char *action : {"login", "mail"})
         attempts_.clear(AttemptLimiter::rulesFor(action, user.email, "").front().key);
