@@ -7,7 +7,10 @@
 //     cmake --build build --target vocaby-client-bench
 //     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5] [imported=1000]
 //
-// words=0 leaves out the list, sort and PDF steps (the import alone).
+// words=0 leaves out the list, sort and PDF steps (the import alone). The
+// list is also loaded the general way (the reply decoded on the UI thread),
+// and its parts are timed one by one: the reply alone, and reading its body
+// with WordListReader and the general way.
 
 #include "api/api_interface.h"
 #include "api/word_list_reader.h"
@@ -204,6 +207,9 @@ int main(int argc, char **argv)
     const double seeded = clock.elapsed() / 1000.0;
 
     Figure whole{QStringLiteral("list ready: Words::getAllWords (GET, reading) + sort (date, newest first) + list model"), {}};
+    Figure wholeGeneral{QStringLiteral("list ready the general way: ApiInteface::get (decoding on the UI thread) "
+                                       "+ Words::parseList + sort + list model"),
+                        {}};
     Figure reply{QStringLiteral("  the reply alone: GET until the whole body is in (server and transfer)"), {}};
     Figure fastRead{QStringLiteral("  reading the body into records: WordListReader (simdjson)"), {}};
     Figure generalRead{QStringLiteral("  reading it the general way: text decoding, nlohmann::json, Words::parseList"), {}};
@@ -247,6 +253,21 @@ int main(int argc, char **argv)
         whole.ms.append(timer.nsecsElapsed() / 1e6);
         sortDate.ms.append(sorted);
 
+        // The same the general way, as the words screen did it before: get() decodes the
+        // reply on the UI thread (text, nlohmann::json), then Words::parseList.
+        std::optional<ParseResult<QList<WordModel>>> generalList;
+        timer.restart();
+        ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
+                                   {"orderReverse", "false"}},
+                         &context,
+                         [&](const ApiResult &r) { generalList = r.parsed<QList<WordModel>>(Words::parseList); });
+        if (!wait([&] { return generalList.has_value(); }) || !generalList->ok())
+            return 1;
+        QList<WordModel> generalWords = generalList->value();
+        WordsController::sortWords(generalWords, "date", true);
+        model.setRecords(generalWords);
+        wholeGeneral.ms.append(timer.nsecsElapsed() / 1e6);
+
         // Its parts, one by one: the reply alone, then reading its body both ways.
         timer.restart();
         const QByteArray body = rawGet(setId);
@@ -283,7 +304,8 @@ int main(int argc, char **argv)
     std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount,
                 seeded, runs);
     std::printf("| Step | Median (ms) | Range (ms) |\n|---|---|---|\n");
-    for (const Figure *figure : {&whole, &reply, &fastRead, &generalRead, &sortDate, &resortWord, &resortMeaning, &pdf, &importing}) {
+    for (const Figure *figure : {&whole, &wholeGeneral, &reply, &fastRead, &generalRead, &sortDate, &resortWord,
+                                 &resortMeaning, &pdf, &importing}) {
         if (!figure->ms.isEmpty())
             std::printf("%s\n", qPrintable(row(*figure)));
     }

@@ -243,10 +243,12 @@ void ApiInteface::sendList(const Request &request, QObject *context, ListReader 
             other = outcome(request, answer);
         m_readers->start([this, request, caller, reader, otherwise, answer, other] {
             Delivery delivery;
-            if (other)
-                delivery = {other->ok() ? QString() : other->error(), [otherwise, result = *other] { otherwise(result); }};
-            else
+            if (other) {
+                delivery = {other->ok() ? QString() : other->error(),
+                            [otherwise, result = *other] { otherwise(result); }};
+            } else {
                 delivery = reader(utf8Body(answer), [&answer] { return decoded(answer); });
+            }
             QMetaObject::invokeMethod(
                 this,
                 [request, caller, status = answer.status, delivery = std::move(delivery)] {

@@ -274,33 +274,34 @@ private slots:
         QTest::addColumn<QStringList>("words"); // the words' texts, when the list is read
         QTest::addColumn<QString>("failure");   // else the start of the failure text
         QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("failureStatus"); // a record's failure has none
         const QString word = QStringLiteral("سلام é");
         const QByteArray list = (QStringLiteral(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s",)"
                                                 R"("word":"%1","meaning":"m","image":""}]})").arg(word)).toUtf8();
         const QByteArray utf8 = "application/json; charset=utf-8";
-        QTest::newRow("utf-8") << 200 << utf8 << list << QStringList{word} << QString() << Kind::Data;
+        QTest::newRow("utf-8") << 200 << utf8 << list << QStringList{word} << QString() << Kind::Data << 0;
         QTest::newRow("UTF-8 quoted") << 200 << QByteArray("application/json; charset=\"UTF-8\"") << list
-                                      << QStringList{word} << QString() << Kind::Data;
+                                      << QStringList{word} << QString() << Kind::Data << 0;
         QTest::newRow("no charset: ISO-8859-1") << 200 << QByteArray("application/json") << list
                                                 << QStringList{QString::fromLatin1(word.toUtf8())} << QString()
-                                                << Kind::Data;
+                                                << Kind::Data << 0;
         QTest::newRow("ill-formed UTF-8 replaced")
             << 200 << utf8
             << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s","word":"a)" "\xff"
                           R"(","meaning":"m","image":""}]})")
-            << QStringList{QStringLiteral("a\uFFFD")} << QString() << Kind::Data;
+            << QStringList{QStringLiteral("a\uFFFD")} << QString() << Kind::Data << 0;
         QTest::newRow("member twice") << 200 << utf8
                                       << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s",)"
                                                     R"("word":"w","word":"v","meaning":"m","image":""}]})")
-                                      << QStringList{"v"} << QString() << Kind::Data;
+                                      << QStringList{"v"} << QString() << Kind::Data << 0;
         QTest::newRow("no data") << 200 << utf8 << QByteArray(R"({"success":true})") << QStringList() << QString()
-                                 << Kind::Data;
+                                 << Kind::Data << 0;
         QTest::newRow("a broken word") << 200 << utf8 << QByteArray(R"({"data":[{"_id":"a"}]})") << QStringList()
-                                       << R"(element 0: word: member "from" is missing)" << Kind::Data;
+                                       << R"(element 0: word: member "from" is missing)" << Kind::Data << 0;
         QTest::newRow("not JSON") << 200 << utf8 << QByteArray("<html>") << QStringList()
-                                  << "[json.exception.parse_error" << Kind::Data;
+                                  << "[json.exception.parse_error" << Kind::Data << 200;
         QTest::newRow("refused") << 404 << utf8 << QByteArray(R"({"success":false,"message":"error.set.notfound"})")
-                                 << QStringList() << "error.set.notfound" << Kind::Refused;
+                                 << QStringList() << "error.set.notfound" << Kind::Refused << 404;
     }
     void listReplies()
     {
@@ -310,6 +311,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QString, failure);
         QFETCH(Failure::Kind, kind);
+        QFETCH(int, failureStatus);
         m_http.reply(status, contentType, body);
         std::optional<ParseResult<QList<WordModel>>> result;
         Words::getAllWords({{"set_id", "s"}}, nullptr, [&](const ParseResult<QList<WordModel>> &r) { result = r; });
@@ -324,7 +326,7 @@ private slots:
             QVERIFY(!result->ok());
             QVERIFY2(result->error().startsWith(failure), qPrintable(result->error()));
             QCOMPARE(result->fault().kind, kind);
-            QCOMPARE(result->fault().status, status);
+            QCOMPARE(result->fault().status, failureStatus);
         }
     }
 

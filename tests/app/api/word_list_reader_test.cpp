@@ -83,7 +83,7 @@ void WordListReaderTest::trickyReplies_data()
         << true << QList<WordModel>{word("a1", QStringLiteral("😀"), QStringLiteral("😀!"))} << QString();
     QTest::newRow("escaped nul kept")
         << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"a\u0000b","meaning":"m","image":"")")
-        << true << QList<WordModel>{word("a1", QString(u"a\0b", 3), "m")} << QString();
+        << true << QList<WordModel>{word("a1", QString::fromUtf16(u"a\0b", 3), "m")} << QString();
     QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << true << none << QString();
     QTest::newRow("data missing") << QByteArray(R"({"success":true})") << true << none << QString();
     QTest::newRow("data empty") << QByteArray(R"({"data":[]})") << true << none << QString();
