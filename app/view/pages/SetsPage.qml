@@ -30,6 +30,7 @@ AppPage {
 
     header: ToolBar {
         Material.foreground: "white"
+        background: ToolBarBackground {}
         RowLayout {
             anchors.fill: parent
             spacing: 0
