@@ -1,7 +1,15 @@
 #include "repository/SqliteDatabase.h"
 
+#include <sqlite3.h>
+
 namespace vocaby {
 namespace {
+
+// What the page caches of all connections may hold together. Each connection's cache may grow
+// to 2 MiB, and a busy server opens a connection per request thread, so without a common limit
+// the caches fill for a long while (and the memory never goes back): past it, a connection
+// reuses its own least recently used pages. The operating system's file cache holds the rest.
+constexpr sqlite3_int64 kPageCacheLimit = 16 << 20;
 
 const std::string kBegin = "BEGIN";
 const std::string kCommit = "COMMIT";
@@ -51,6 +59,7 @@ private:
 SqliteDatabase::SqliteDatabase(std::string path, std::size_t poolSize)
     : path_(std::move(path)), pool_(poolSize, [p = path_] { return std::make_unique<SqliteConnection>(p); }),
       writer_(path_) {
+    sqlite3_soft_heap_limit64(kPageCacheLimit);
     // Open a reading connection now too, so a bad path fails at start, not at the first request.
     pool_.release(pool_.acquire());
 }
