@@ -5,11 +5,12 @@
 namespace vocaby {
 namespace {
 
-// What the page caches of all connections may hold together. Each connection's cache may grow
-// to 2 MiB, and a busy server opens a connection per request thread, so without a common limit
-// the caches fill for a long while (and the memory never goes back): past it, a connection
-// reuses its own least recently used pages. The operating system's file cache holds the rest.
-constexpr sqlite3_int64 kPageCacheLimit = 16 << 20;
+// SQLite's memory in all connections together, nearly all of it page caches. Each connection's
+// cache may grow to 2 MiB and a busy server has a connection per request thread, so without a
+// common bound the caches go on filling for many minutes and never give the memory back. Past
+// it a connection reuses its own least recently used pages (the operating system's file cache
+// holds the file). A soft limit: no allocation fails over it.
+constexpr sqlite3_int64 kPageCacheLimit = 8 << 20;
 
 const std::string kBegin = "BEGIN";
 const std::string kCommit = "COMMIT";
