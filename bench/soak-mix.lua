@@ -4,8 +4,8 @@
 -- chain whose next request is sent once the reply to the one before has come:
 --   sign-in:  login (client token) -> logout of the new session;
 --   import:   a new set -> 50 words in one words/batch -> an exam of it -> the set deleted.
--- done() prints "SOAK ..." lines that run-soak reads: totals, latencies, errors and refusals
--- (a 200 reply saying "success":false), and the steps sent.
+-- done() prints "SOAK ..." lines that run-soak reads: totals, latencies, socket errors, the
+-- failed replies (status and message) and the steps sent.
 
 -- Weights of the steps a learner starts. A sign-in hashes the password (argon2id, 64 MiB, two at
 -- a time in the server) and is rare: the app keeps its session.
@@ -20,7 +20,7 @@ local json = {["Content-Type"] = "application/json; charset=utf-8"}
 local consonants, vowels = "bdfgklmnprstvz", "aeiou"
 
 -- Thread state, read by done() through thread:get.
-sent, failures, refused = {}, {}, 0
+sent, failures = {}, {}
 local queue, head, tail = {}, 1, 0   -- follow-ups of chains, sent before anything new
 local imports = {}          -- set id -> learner, for the sets of running import chains
 -- SOAK_MIX="answer=1,search=1" replaces the weights (steps not named are left out).
@@ -124,11 +124,10 @@ end
 
 function response(status, headers, body)
   local message = body:match('"message":%s*"([^"]*)"') or ""
-  if status >= 400 then
+  if status >= 400 or body:find('"success":%s*false') then  -- a word of a batch may be refused alone
     count(failures, status .. " " .. message)
     return
   end
-  if body:find('"success":%s*false') then refused = refused + 1 end
   if message == "login.success" then
     local token = body:match('"token":%s*"([^"]+)"')
     follow("sign-out", call({token = token}, "POST", "logout", "{}"))
@@ -160,13 +159,11 @@ function done(summary, latency, requests)
                       "connect=%d read=%d write=%d timeout=%d",
                       summary.requests, summary.duration, latency:percentile(50), latency:percentile(99),
                       latency.max, e.status, e.connect, e.read, e.write, e.timeout))
-  local all_sent, all_failures, all_refused = {}, {}, 0
+  local all_sent, all_failures = {}, {}
   for _, t in ipairs(threads) do
     for k, v in pairs(t:get("sent")) do all_sent[k] = (all_sent[k] or 0) + v end
     for k, v in pairs(t:get("failures")) do all_failures[k] = (all_failures[k] or 0) + v end
-    all_refused = all_refused + t:get("refused")
   end
-  print("SOAK refused " .. all_refused)
   for k, v in pairs(all_sent) do print("SOAK sent " .. k .. "=" .. v) end
   for k, v in pairs(all_failures) do print("SOAK failed " .. k .. "=" .. v) end
 end
