@@ -29,6 +29,7 @@ test: build
 bench: build
 	@bench/run-server-bench $(BUILD)
 	bench/run-cluster-bench $(BUILD)
+	bench/run-soak --minutes 2 $(BUILD)
 	bench/assistant/hit-rate $(BUILD)/bin/vocaby-server
 	bench/assistant/latency $(BUILD)/bin/vocaby-server
 	cmake --build $(BUILD) --target vocaby-client-bench vocaby-bare-window -j$(JOBS)
