@@ -10,6 +10,13 @@ void WordView::write(JsonWriter &out) const {
     out.endObject();
 }
 
+void WordView::write(JsonWriter &out, std::string_view extraName, const Json &extra) const {
+    out.beginObject();
+    Word::members(*this, [&out](const char *name, std::string_view value) { out.key(name).string(value); });
+    out.key(extraName).value(extra);
+    out.endObject();
+}
+
 Word WordView::copy() const {
     return Word{std::string(id),      std::string(setId), std::string(userId), std::string(word),
                 std::string(meaning), std::string(from),  std::string(to),     std::string(image)};

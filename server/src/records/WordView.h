@@ -20,6 +20,8 @@ struct WordView {
 
     // The same members as Word::toJson, written straight into a reply.
     void write(JsonWriter &out) const;
+    // The same with one more member after them.
+    void write(JsonWriter &out, std::string_view extraName, const Json &extra) const;
     Word copy() const;
 };
 
