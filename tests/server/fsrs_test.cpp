@@ -148,9 +148,10 @@ TEST(StudyDayTest, DaysStartAtFourInTheLearnersZoneAcrossDaylightSaving) {
         // Fall back on 25 October 2026: 04:00 is 03:00 UTC again.
         {"Europe/Berlin", utc(2026, 10, 25, 2, 59), "2026-10-24"},
         {"Europe/Berlin", utc(2026, 10, 25, 3, 0), "2026-10-25"},
-        // New York changes on other dates: 8 March 2026 (UTC-5 to UTC-4).
-        {"America/New_York", utc(2026, 3, 8, 8, 59), "2026-03-07"},
-        {"America/New_York", utc(2026, 3, 8, 9, 0), "2026-03-08"},
+        // New York changes on another date, 8 March 2026 at 07:00 UTC (UTC-5 to UTC-4).
+        {"America/New_York", utc(2026, 3, 8, 7, 59), "2026-03-07"},
+        {"America/New_York", utc(2026, 3, 8, 8, 0), "2026-03-08"},
+        {"-05:00", utc(2026, 3, 8, 8, 30), "2026-03-07"},
         // One moment, several zones.
         {"Asia/Tokyo", utc(2026, 6, 1, 20, 0), "2026-06-02"},
         {"America/New_York", utc(2026, 6, 1, 20, 0), "2026-06-01"},

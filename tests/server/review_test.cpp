@@ -286,6 +286,13 @@ TEST_P(ReviewTest, SettingsAreCheckedAndARetentionMovesDueDays) {
     EXPECT_EQ(api->get("review/settings", alice.token).data()["desired_retention"], 0.7);
     EXPECT_EQ(api->get("review/words", alice.token, {{"set_id", "nonsense"}}).status, 400);
     EXPECT_EQ(api->get("review/words", alice.token, {{"pageSize", "0"}}).status, 400);
+
+    for (const std::string &bearer : {std::string(), server->clientToken()}) {
+        for (const char *path : {"review/due", "review/words", "review/settings"})
+            EXPECT_EQ(api->get(path, bearer).status, 401) << path;
+        for (const char *path : {"review/undo", "review/settings"})
+            EXPECT_EQ(api->post(path, bearer, Json::object()).status, 401) << path;
+    }
 }
 
 TEST_P(ReviewTest, TheMigrationSeedsStatesFromTheAnswerHistory) {

@@ -28,8 +28,8 @@ std::optional<AnswerUndo> AnswerUndoRepository::take(const std::string &userId) 
     tx_.each("SELECT answer_id, word_id, set_id, passed, result_id, result_set_id, result_passed, result_updated_at,"
              " stability, difficulty, first_day, last_day, due_day, reps, lapses FROM answer_undo WHERE user_id = ?",
              {userId}, [&undo, &userId](const RowView &row) {
-                 AnswerUndo u{userId, std::string(row.text(0)), std::string(row.text(1)), std::string(row.text(2)),
-                              row.integer(3) != 0};
+                 AnswerUndo u{userId,           std::string(row.text(0)), std::string(row.text(1)),
+                              std::string(row.text(2)), row.integer(3) != 0, std::nullopt, std::nullopt};
                  if (!row.isNull(4))
                      u.resultBefore = FlashcardResult{std::string(row.text(4)), userId, std::string(row.text(5)),
                                                       u.wordId, row.integer(6) != 0, row.integer(7)};
