@@ -3,6 +3,9 @@
 #include "services/ReviewService.h"
 #include "util/Clock.h"
 
+#include <algorithm>
+#include <set>
+
 namespace vocaby {
 
 const std::vector<Migrations::Step> &Migrations::steps() {
@@ -238,16 +241,18 @@ int Migrations::apply(Database &db) {
     }
     tx->execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
                 " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
-    int current = static_cast<int>(tx->queryCount("SELECT COALESCE(MAX(version), 0) FROM schema_migrations"));
+    std::set<std::int64_t> applied;
+    for (const Row &row : tx->query("SELECT version FROM schema_migrations")) applied.insert(row.integer(0));
+    int current = applied.empty() ? 0 : static_cast<int>(*applied.rbegin());
     for (const Step &step : steps()) {
-        if (step.version <= current) continue;
+        if (applied.count(step.version)) continue;
         for (const std::string &sql : step.statements) tx->execute(sql);
         for (const std::string &sql : db.kind() == Database::Kind::Sqlite ? step.sqlite : step.postgres)
             tx->execute(sql);
         if (step.fill) step.fill(*tx);
         tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                     {step.version, step.name, Clock::nowSeconds()});
-        current = step.version;
+        current = std::max(current, step.version);
     }
     tx->commit();
     return current;
