@@ -13,6 +13,7 @@
 #include "repository/ReviewRepository.h"
 #include "services/ReviewService.h"
 #include "util/Clock.h"
+#include "util/JsonWriter.h"
 #include "util/ObjectId.h"
 #include "util/StudyDay.h"
 
@@ -94,6 +95,12 @@ int main(int argc, char **argv) {
         std::vector<std::string> sets;
         auto seedStart = std::chrono::steady_clock::now();
         seed(*db, userId, sets, words);
+        if (db->kind() == Database::Kind::Postgres) {
+            // What autovacuum does after a bulk load: the planner's statistics.
+            auto tx = db->begin(true);
+            tx->execute("ANALYZE");
+            tx->commit();
+        }
         std::printf("%s, %d words of one learner in %d sets (seeded in %.1f s), %d runs each\n\n",
                     db->describe().c_str(), words, kSets,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - seedStart).count(), runs);
@@ -105,7 +112,16 @@ int main(int argc, char **argv) {
             page.pageSize = pageSize;
             return [&review, &caller, set, page] {
                 std::int64_t n = 0;
-                review.eachDue(caller, set, std::nullopt, page, [&n](const WordView &, const Json &) { ++n; });
+                // What the route writes into its reply, into a string here.
+                std::string body;
+                JsonWriter out(body);
+                out.beginArray();
+                review.eachDue(caller, set, std::nullopt, page,
+                               [&](const WordView &word, const ReviewState *state, std::int64_t today) {
+                                   ReviewState::writeWord(out, word, state, today);
+                                   ++n;
+                               });
+                out.endArray();
                 return n;
             };
         };
@@ -115,6 +131,7 @@ int main(int argc, char **argv) {
         });
         measure("due words of all sets, first 100", runs, list(std::nullopt, 100));
         measure("due words of one set, first 100", runs, list(sets[3], 100));
+        measure("due words of one set, whole list", runs, list(sets[3], PageRequest::maxPageSize));
         measure("due words of all sets, whole list", runs, list(std::nullopt, PageRequest::maxPageSize));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vocaby-review-bench: %s\n", e.what());

@@ -52,9 +52,10 @@ void ReviewRoutes::install(Router &router) {
         if (setId) setId = Text::asciiLower(*setId);
         std::optional<StudyDay> zone = ZoneParam::read(ctx.query("time_zone"));
         ListReply reply;
-        std::int64_t total = api.review.eachDue(caller, setId, zone, page, [&reply](const WordView &word, const Json &review) {
-            word.write(reply.item(), "review", review);
-        });
+        std::int64_t total = api.review.eachDue(
+            caller, setId, zone, page, [&reply](const WordView &word, const ReviewState *state, std::int64_t today) {
+                ReviewState::writeWord(reply.item(), word, state, today);
+            });
         reply.send(res, page, total);
     });
 

@@ -1,33 +1,34 @@
 #include "records/ReviewState.h"
 
+#include "records/WordView.h"
+#include "util/JsonWriter.h"
 #include "util/StudyDay.h"
 
 namespace vocaby {
 
-Json ReviewState::toJson(std::int64_t today) const {
-    Json j = Json::object();
-    j["new"] = false;
-    j["stability"] = stability;
-    j["difficulty"] = difficulty;
-    j["reps"] = reps;
-    j["lapses"] = lapses;
-    j["last_review"] = StudyDay::label(lastDay);
-    j["due"] = StudyDay::label(dueDay);
-    j["overdue"] = today - dueDay;
-    return j;
+void ReviewState::write(JsonWriter &out, const ReviewState *s, std::int64_t today) {
+    out.beginObject().key("new").boolean(s == nullptr);
+    out.key("stability").value(s ? Json(s->stability) : Json(nullptr));
+    out.key("difficulty").value(s ? Json(s->difficulty) : Json(nullptr));
+    out.key("reps").integer(s ? s->reps : 0).key("lapses").integer(s ? s->lapses : 0);
+    if (s) out.key("last_review").string(StudyDay::label(s->lastDay)).key("due").string(StudyDay::label(s->dueDay));
+    else out.key("last_review").value(Json(nullptr)).key("due").value(Json(nullptr));
+    out.key("overdue").integer(s ? today - s->dueDay : 0).endObject();
 }
 
-Json ReviewState::newWordJson() {
-    Json j = Json::object();
-    j["new"] = true;
-    j["stability"] = nullptr;
-    j["difficulty"] = nullptr;
-    j["reps"] = 0;
-    j["lapses"] = 0;
-    j["last_review"] = nullptr;
-    j["due"] = nullptr;
-    j["overdue"] = 0;
-    return j;
+void ReviewState::writeWord(JsonWriter &out, const WordView &word, const ReviewState *state, std::int64_t today) {
+    out.beginObject();
+    word.writeMembers(out);
+    out.key("review");
+    write(out, state, today);
+    out.endObject();
+}
+
+Json ReviewState::toJson(const ReviewState *state, std::int64_t today) {
+    std::string text;
+    JsonWriter out(text);
+    write(out, state, today);
+    return Json::parse(text);
 }
 
 } // namespace vocaby

@@ -5,6 +5,9 @@
 
 namespace vocaby {
 
+class JsonWriter;
+struct WordView;
+
 // What the scheduler knows of one word: its memory (FSRS stability in days, difficulty
 // from 1 to 10) and its study days (days since 1970-01-01 of the learner's local calendar,
 // each starting at 4 a.m.).
@@ -18,10 +21,12 @@ struct ReviewState {
     std::int64_t lapses = 0;   // "I don't know" on a later day than the answer before
 
     // {"new": false, "stability", "difficulty", "reps", "lapses", "last_review", "due",
-    //  "overdue": days past due on `today` (negative: not due yet)}
-    Json toJson(std::int64_t today) const;
-    // The same members for a word never answered: {"new": true, ... null, 0}.
-    static Json newWordJson();
+    //  "overdue": days past due on `today` (negative: not due yet)}; for a word never
+    //  answered (`state` none) {"new": true, ... null, 0}.
+    static void write(JsonWriter &out, const ReviewState *state, std::int64_t today);
+    static Json toJson(const ReviewState *state, std::int64_t today);
+    // An item of a review list: the word's members and "review" with its state.
+    static void writeWord(JsonWriter &out, const WordView &word, const ReviewState *state, std::int64_t today);
 };
 
 } // namespace vocaby

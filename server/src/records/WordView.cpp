@@ -6,15 +6,12 @@ namespace vocaby {
 
 void WordView::write(JsonWriter &out) const {
     out.beginObject();
-    Word::members(*this, [&out](const char *name, std::string_view value) { out.key(name).string(value); });
+    writeMembers(out);
     out.endObject();
 }
 
-void WordView::write(JsonWriter &out, std::string_view extraName, const Json &extra) const {
-    out.beginObject();
+void WordView::writeMembers(JsonWriter &out) const {
     Word::members(*this, [&out](const char *name, std::string_view value) { out.key(name).string(value); });
-    out.key(extraName).value(extra);
-    out.endObject();
 }
 
 Word WordView::copy() const {

@@ -110,11 +110,13 @@ std::int64_t ReviewRepository::countDue(const std::string &userId, const std::op
     return tx_.queryCount(sql, params);
 }
 
-std::int64_t ReviewRepository::countUnseen(const std::string &userId, const std::optional<std::string> &setId) {
-    SqlParams words, states;
-    std::int64_t all = tx_.queryCount("SELECT COUNT(*) FROM words w WHERE " + scope("w", userId, setId, words), words);
-    return all - tx_.queryCount("SELECT COUNT(*) FROM review_states r WHERE " + scope("r", userId, setId, states),
-                                states);
+std::int64_t ReviewRepository::countUnseen(const std::string &userId, const std::optional<std::string> &setId,
+                                           std::int64_t cap) {
+    SqlParams params;
+    std::string sql = "SELECT COUNT(*) FROM (SELECT 1 FROM words w WHERE " + scope("w", userId, setId, params) +
+                      " AND NOT EXISTS (SELECT 1 FROM review_states r WHERE r.word_id = w.id) LIMIT ?) unseen";
+    params.emplace_back(cap);
+    return tx_.queryCount(sql, params);
 }
 
 void ReviewRepository::eachDue(const std::string &userId, const std::optional<std::string> &setId,

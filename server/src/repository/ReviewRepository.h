@@ -33,7 +33,8 @@ public:
     // Each own set, in the order of its id.
     std::vector<SetCounts> countsBySet(const std::string &userId, std::int64_t today);
     std::int64_t countDue(const std::string &userId, const std::optional<std::string> &setId, std::int64_t today);
-    std::int64_t countUnseen(const std::string &userId, const std::optional<std::string> &setId);
+    // Words never answered, counted up to `cap` (the scan stops there).
+    std::int64_t countUnseen(const std::string &userId, const std::optional<std::string> &setId, std::int64_t cap);
     // Words due on or before `today`, the longest overdue first (then by id).
     void eachDue(const std::string &userId, const std::optional<std::string> &setId, std::int64_t today,
                  std::int64_t limit, std::int64_t offset, const DueVisit &visit);

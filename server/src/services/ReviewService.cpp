@@ -51,7 +51,7 @@ Json ReviewService::recordAnswer(DbTransaction &tx, const std::string &userId, c
     ReviewState after = fsrs_.answer(before, today, passed, settings.desiredRetention);
     states.save(word.id, userId, word.setId, after);
     AnswerUndoRepository(tx).save({userId, answerId, word.id, word.setId, passed, resultBefore, before});
-    return after.toJson(today);
+    return ReviewState::toJson(&after, today);
 }
 
 ReviewService::Counts ReviewService::counts(const Caller &caller, const std::optional<StudyDay> &zone) {
@@ -84,7 +84,7 @@ std::int64_t ReviewService::eachDue(const Caller &caller, const std::optional<st
     ReviewRepository states(*tx);
     std::int64_t due = states.countDue(caller.userId, setId, today);
     std::int64_t left = newLeft(*tx, caller.userId, settings, today);
-    std::int64_t fresh = left > 0 ? std::min(left, states.countUnseen(caller.userId, setId)) : 0;
+    std::int64_t fresh = left > 0 ? states.countUnseen(caller.userId, setId, left) : 0;
 
     std::int64_t offset = page.offset();
     std::int64_t room = page.pageSize;
@@ -92,14 +92,13 @@ std::int64_t ReviewService::eachDue(const Caller &caller, const std::optional<st
         states.eachDue(caller.userId, setId, today, std::min(room, due - offset), offset,
                        [&](const WordView &word, const ReviewState &state) {
                            --room;
-                           visit(word, state.toJson(today));
+                           visit(word, &state, today);
                        });
     }
     std::int64_t freshOffset = std::max<std::int64_t>(0, offset - due);
     if (room > 0 && freshOffset < fresh) {
-        Json review = ReviewState::newWordJson();
         states.eachUnseen(caller.userId, setId, std::min(room, fresh - freshOffset), freshOffset,
-                          [&](const WordView &word) { visit(word, review); });
+                          [&](const WordView &word) { visit(word, nullptr, today); });
     }
     tx->commit();
     return due + fresh;
@@ -120,7 +119,7 @@ Json ReviewService::undo(const Caller &caller) {
     Json j = Json::object();
     j["answer"] = {{"_id", undo->answerId}, {"set_id", undo->setId}, {"word_id", undo->wordId}, {"passed", undo->passed}};
     j["result"] = undo->resultBefore ? undo->resultBefore->toJson() : Json(nullptr);
-    j["review"] = undo->stateBefore ? undo->stateBefore->toJson(today) : ReviewState::newWordJson();
+    j["review"] = ReviewState::toJson(undo->stateBefore ? &*undo->stateBefore : nullptr, today);
     return j;
 }
 

@@ -37,7 +37,8 @@ public:
         std::optional<double> desiredRetention;
         std::optional<std::int64_t> newPerDay;
     };
-    using Visit = std::function<void(const WordView &, const Json &review)>;
+    // A listed word and its state (none: a new word) on study day `today`.
+    using Visit = std::function<void(const WordView &, const ReviewState *state, std::int64_t today)>;
 
     explicit ReviewService(Database &db, Fsrs fsrs = Fsrs()) : db_(db), fsrs_(fsrs) {}
 
