@@ -9,10 +9,15 @@ void AnswerUndoRepository::save(const AnswerUndo &u) {
     const auto &s = u.stateBefore;
     auto number = [](bool present, std::int64_t value) { return present ? SqlParam(value) : SqlParam(nullptr); };
     auto text = [](bool present, const std::string &value) { return present ? SqlParam(value) : SqlParam(nullptr); };
-    clear(u.userId);
     tx_.execute("INSERT INTO answer_undo (user_id, answer_id, word_id, set_id, passed, result_id, result_set_id, "
                 "result_passed, result_updated_at, stability, difficulty, first_day, last_day, due_day, reps, lapses) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (user_id) DO UPDATE SET "
+                "answer_id = excluded.answer_id, word_id = excluded.word_id, set_id = excluded.set_id, "
+                "passed = excluded.passed, result_id = excluded.result_id, result_set_id = excluded.result_set_id, "
+                "result_passed = excluded.result_passed, result_updated_at = excluded.result_updated_at, "
+                "stability = excluded.stability, difficulty = excluded.difficulty, first_day = excluded.first_day, "
+                "last_day = excluded.last_day, due_day = excluded.due_day, reps = excluded.reps, "
+                "lapses = excluded.lapses",
                 {u.userId, u.answerId, u.wordId, u.setId, u.passed, text(r.has_value(), r ? r->id : ""),
                  text(r.has_value(), r ? r->setId : ""), number(r.has_value(), r && r->passed),
                  number(r.has_value(), r ? r->updatedAt : 0),
