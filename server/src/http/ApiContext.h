@@ -5,6 +5,7 @@
 
 namespace vocaby {
 
+class AccountDataService;
 class AccountService;
 class AttemptLimiter;
 class ExamService;
@@ -32,6 +33,7 @@ struct ApiContext {
     ExamService &exams;
     const LanguageModel *languageModel; // none: the offline engine answers alone
     std::string publicUrl;
+    AccountDataService &accountData;
     TrustedProxies trustedProxies;
 };
 
