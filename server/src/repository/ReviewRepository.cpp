@@ -77,10 +77,11 @@ void ReviewRepository::setDueDay(const std::string &wordId, std::int64_t dueDay)
     tx_.execute("UPDATE review_states SET due_day = ? WHERE word_id = ?", {dueDay, wordId});
 }
 
-void ReviewRepository::eachOfUser(const std::string &userId,
-                                  const std::function<void(const std::string &, const ReviewState &)> &visit) {
-    tx_.each(std::string("SELECT word_id, ") + kStateColumns + " FROM review_states WHERE user_id = ?", {userId},
-             [&visit](const RowView &row) { visit(std::string(row.text(0)), stateOf(row, 1)); });
+void ReviewRepository::eachOfUser(const std::string &userId, const StateVisit &visit) {
+    tx_.each(std::string("SELECT word_id, set_id, ") + kStateColumns +
+                 " FROM review_states WHERE user_id = ? ORDER BY word_id",
+             {userId},
+             [&visit](const RowView &row) { visit(std::string(row.text(0)), std::string(row.text(1)), stateOf(row, 2)); });
 }
 
 std::int64_t ReviewRepository::firstAnsweredOn(const std::string &userId, std::int64_t day) {

@@ -143,7 +143,7 @@ ReviewSettings ReviewService::changeSettings(const Caller &caller, const Setting
         // The intervals follow the new retention from each word's last answer on.
         ReviewRepository states(*tx);
         std::vector<std::pair<std::string, std::int64_t>> due;
-        states.eachOfUser(caller.userId, [&](const std::string &wordId, const ReviewState &s) {
+        states.eachOfUser(caller.userId, [&](const std::string &wordId, const std::string &, const ReviewState &s) {
             due.emplace_back(wordId, s.lastDay + fsrs_.intervalDays(s.stability, settings.desiredRetention));
         });
         for (const auto &[wordId, day] : due) states.setDueDay(wordId, day);
