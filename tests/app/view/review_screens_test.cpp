@@ -1,0 +1,306 @@
+#include "api/api_interface.h"
+#include "api/flashcards.h"
+#include "api/words.h"
+#include "controllers/flashcard_controller.h"
+#include "helpers/app_translations.h"
+#include "helpers/language_helper.h"
+#include "helpers/local_time_zone.h"
+#include "helpers/snack_controller.h"
+#include "helpers/snackbar_helper.h"
+#include "helpers/store_helper.h"
+#include "helpers/study_keys.h"
+#include "support/foreign_messages.h"
+#include "support/isolated_environment.h"
+#include "support/quick_items.h"
+#include "support/running_app.h"
+#include "support/test_accounts.h"
+#include "support/test_server.h"
+#include "support/test_sets.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+// Today's review on the sets and flashcard screens against a real server
+// whose clock the test moves: the due counts follow answers and days, the
+// review runs over the due words in the server's order, and an answer is
+// taken back through the screen.
+class ReviewScreensTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void dueCountFollowsAnswersAndDays();
+    void undoTakesBackTheLastAnswer();
+    void keysDriveTheFlashcardPage();
+    void shortcutsCanBeChanged();
+
+private:
+    QQuickItem *page() const { return m_app.page(); }
+    QQuickItem *item(const QString &name) const { return m_app.item(name); }
+    bool open(const QString &address, const QString &pageName) { return m_app.open(address, pageName); }
+    static void press(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // The server's "now", as its test clock reads it.
+    void setDay(const QString &moment);
+    // The reply of an API GET, or null when it failed.
+    nlohmann::ordered_json get(const QString &path);
+    // Waits for the sets screen's count of words to review today.
+    bool dueTotalIs(const QString &expected);
+    // A key as a Persian keyboard sends it: its own character and key code,
+    // the physical key's native scan code.
+    void persianKey(int key, const QString &text, quint32 scanCode);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_app.window(), key, modifiers);
+    }
+    bool opened(const QString &popupName) const
+    {
+        QQuickItem *popup = findItem(m_app.window(), popupName);
+        return popup && popup->isVisible();
+    }
+
+    std::unique_ptr<IsolatedEnvironment> m_environment;
+    std::unique_ptr<ForeignMessages> m_foreign;
+    QTemporaryDir m_clockDir;
+    TestServer m_server;
+    TestAccount m_account;
+    RunningApp m_app;
+    QString m_setId;
+};
+
+void ReviewScreensTest::setDay(const QString &moment)
+{
+    QFile clock(m_clockDir.filePath("clock"));
+    QVERIFY(clock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    clock.write(moment.toUtf8());
+}
+
+nlohmann::ordered_json ReviewScreensTest::get(const QString &path)
+{
+    std::optional<ApiResult> reply;
+    ApiInteface::get(path, this, [&](const ApiResult &result) { reply = result; });
+    if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000) || !reply->ok())
+        return nullptr;
+    return reply->value();
+}
+
+bool ReviewScreensTest::dueTotalIs(const QString &expected)
+{
+    return QTest::qWaitFor([&] { return text("dueTotal") == expected; }, 10000);
+}
+
+void ReviewScreensTest::persianKey(int key, const QString &text, quint32 scanCode)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text);
+        QGuiApplication::sendEvent(m_app.window(), &event);
+    }
+}
+
+void ReviewScreensTest::initTestCase()
+{
+    m_environment = std::make_unique<IsolatedEnvironment>();
+    setDay("2026-03-02T12:00:00Z");
+    m_server.setExtraArguments({"--test-clock", m_clockDir.filePath("clock")});
+    QString error;
+    QVERIFY2(m_server.start(&error), qPrintable(error));
+    m_foreign = std::make_unique<ForeignMessages>();
+    const QString failed = m_app.start(QSize(900, 800));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+    m_account = signUp(m_server, "Rosa", "rosa@example.org");
+    QVERIFY(signInAs(m_account));
+    m_setId = addTestSet(m_account, "Weather");
+    QVERIFY(!m_setId.isEmpty());
+    const QStringList pairs = {"rain", "baran", "snow", "barf", "sun", "aftab"};
+    for (int i = 0; i < pairs.size(); i += 2) {
+        std::optional<ParseResult<bool>> stored;
+        Words::addWord("en", pairs[i + 1], m_setId, "fa", pairs[i], std::nullopt, this,
+                       [&](const ParseResult<bool> &r) { stored = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok() && stored->value(), 10000);
+    }
+}
+
+void ReviewScreensTest::cleanupTestCase()
+{
+    const QStringList foreign = m_foreign->collected();
+    m_foreign.reset();
+    m_server.stop();
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join('\n')));
+}
+
+void ReviewScreensTest::dueCountFollowsAnswersAndDays()
+{
+    // Three new words: all of them are today's review, on the screen and in
+    // the set's row.
+    QVERIFY(open("/sets", "setsPage"));
+    QVERIFY(dueTotalIs("Due today: 3"));
+    QQuickItem *row = item("setRow_" + m_setId);
+    QVERIFY(row);
+    QCOMPARE(findItem(row, "dueCount")->property("text").toString(), QStringLiteral("3"));
+
+    // The set's badge opens its review: the new words in the order they
+    // were added, not shuffled.
+    press(findItem(row, "dueBadge"));
+    QTRY_COMPARE_WITH_TIMEOUT(page()->objectName(), QStringLiteral("flashcardPage"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("1 / 3"), 10000);
+    QVERIFY(!item("restartButton")->isVisible());
+    auto *flashcards = qobject_cast<FlashcardController *>(page()->property("controller").value<QObject *>());
+    QVERIFY(flashcards);
+    QStringList order;
+    for (const WordModel &word : flashcards->words())
+        order << word.word;
+    QCOMPARE(order, QStringList({"rain", "snow", "sun"}));
+    for (int i = 0; i < 3; ++i) {
+        press(item("knowButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QString("%1 / 3").arg(std::min(i + 2, 3)), 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(item("resultPage") && item("resultPage")->isVisible(), 5000);
+
+    // The answers carried the learner's zone; today's review is done.
+    QTRY_COMPARE_WITH_TIMEOUT(get("review/settings")["data"].value("time_zone", ""),
+                              LocalTimeZone::name().toStdString(), 10000);
+    press(item("backButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(page()->objectName(), QStringLiteral("setsPage"), 10000);
+    QVERIFY(dueTotalIs("Nothing to review today"));
+    QVERIFY(!findItem(item("setRow_" + m_setId), "dueBadge")->isVisible());
+
+    // Ten days on, the three words are due again.
+    setDay("2026-03-12T12:00:00Z");
+    QMetaObject::invokeMethod(page()->property("controller").value<QObject *>(), "fetchAllSets");
+    QVERIFY(dueTotalIs("Due today: 3"));
+}
+
+void ReviewScreensTest::undoTakesBackTheLastAnswer()
+{
+    QVERIFY(open("/sets", "setsPage"));
+    QVERIFY(dueTotalIs("Due today: 3"));
+    press(item("reviewAllButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(page()->objectName(), QStringLiteral("flashcardPage"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("1 / 3"), 10000);
+    QQuickItem *undo = item("undoButton");
+    QVERIFY(!undo->isEnabled());
+
+    press(item("knowButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("2 / 3"), 5000);
+    QCOMPARE(text("passedCounter"), QStringLiteral("1"));
+    QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled(), 10000);
+    QCOMPARE(get("review/due")["data"].value("due", -1), 2);
+
+    // Taken back: the first card again, unmarked, and due again on the server.
+    press(undo);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("1 / 3"), 10000);
+    QCOMPARE(text("passedCounter"), QStringLiteral("0"));
+    QVERIFY(!undo->isEnabled());
+    const SnackController *bar = SnackbarHelper::instance()->current();
+    QVERIFY(bar && bar->isShown());
+    QCOMPARE(bar->message, ::tr("review.undone"));
+    QCOMPARE(get("review/due")["data"].value("due", -1), 3);
+    SnackbarHelper::closeAll();
+}
+
+// The keys drive the real flashcard page, also from a Persian layout (by the
+// physical key) and mirrored (the arrows follow the mirrored answer bar).
+void ReviewScreensTest::keysDriveTheFlashcardPage()
+{
+    QVERIFY(open("/flashcard/?setId=" + m_setId + "&from=en&to=fa", "flashcardPage"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("1 / 3"), 10000);
+    QTRY_VERIFY(page()->hasActiveFocus());
+    auto *flashcards = qobject_cast<FlashcardController *>(page()->property("controller").value<QObject *>());
+
+    key(Qt::Key_Space);
+    QTRY_VERIFY(flashcards->answerText() != QStringLiteral("?"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(flashcards->answerText(), QStringLiteral("?"));
+
+    key(Qt::Key_2); // "I know"
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("2 / 3"), 5000);
+    QCOMPARE(text("passedCounter"), QStringLiteral("1"));
+    persianKey(0x06F1, QStringLiteral("۱"), 10); // "۱" where "1" is: "I don't know"
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("3 / 3"), 5000);
+    QCOMPARE(text("passedCounter"), QStringLiteral("1"));
+
+    // Ctrl+Z takes the "I don't know" back, once recorded.
+    QTRY_VERIFY_WITH_TIMEOUT(item("undoButton")->isEnabled(), 10000);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("2 / 3"), 10000);
+    SnackbarHelper::closeAll();
+
+    // Mirrored, "I know" is the button on the left: so is the Left arrow.
+    const auto english = qScopeGuard([] { LanguageHelper::instance().changeLanguage("en"); });
+    LanguageHelper::instance().changeLanguage("fa");
+    QTRY_VERIFY(page()->property("mirrored").toBool());
+    key(Qt::Key_Left);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("3 / 3"), 5000);
+    QCOMPARE(text("passedCounter"), QStringLiteral("2"));
+    LanguageHelper::instance().changeLanguage("en");
+    QTRY_VERIFY(!page()->property("mirrored").toBool());
+
+    // "ث" where "E" is: the edit dialog; Esc closes it, then leaves.
+    persianKey(0x062B, QStringLiteral("ث"), 26);
+    QTRY_VERIFY(opened("wordEditor"));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!opened("wordEditor"));
+    QTRY_VERIFY(page()->hasActiveFocus());
+    key(Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(page()->objectName(), QStringLiteral("wordsPage"), 10000);
+}
+
+// F1 and "?" (Shift+/ or, on a Persian layout, "؟" on the same key) open the
+// list of keys; a key changed there drives the page and is kept.
+void ReviewScreensTest::shortcutsCanBeChanged()
+{
+    const auto defaults = qScopeGuard([] { StudyKeys::instance()->resetAll(); });
+    QVERIFY(open("/flashcard/?setId=" + m_setId + "&from=en&to=fa", "flashcardPage"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("1 / 3"), 10000);
+    QTRY_VERIFY(page()->hasActiveFocus());
+    key(Qt::Key_F1);
+    QTRY_VERIFY(opened("shortcut_know"));
+    // The rows are built again whenever a key changes.
+    const auto knowKeys = [this] {
+        return findItem(findItem(m_app.window(), "shortcut_know"), "shortcutKeys")->property("text").toString();
+    };
+    QCOMPARE(knowKeys(), QStringLiteral("2 / →"));
+    press(findItem(findItem(m_app.window(), "shortcut_know"), "changeShortcut"));
+    QTRY_COMPARE(knowKeys(), ::tr("Press a key…"));
+    persianKey(0x0646, QStringLiteral("ن"), 45); // the key of "K"
+    QTRY_COMPARE(knowKeys(), QStringLiteral("K"));
+    QCOMPARE(storage().readStringList("study_key_know"), QStringList{"K"});
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!opened("shortcut_know"));
+
+    QTRY_VERIFY(page()->hasActiveFocus());
+    key(Qt::Key_2); // no longer "I know"
+    key(Qt::Key_K);
+    QTRY_COMPARE_WITH_TIMEOUT(text("passedCounter"), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("positionCounter"), QStringLiteral("2 / 3"), 5000);
+
+    persianKey(0x061F, QStringLiteral("؟"), 61);
+    QVERIFY2(!opened("shortcut_know"), "without Shift the key is \"/\"");
+    QKeyEvent shifted(QEvent::KeyPress, 0x061F, Qt::ShiftModifier, 61, 0, 0, QStringLiteral("؟"));
+    QGuiApplication::sendEvent(m_app.window(), &shifted);
+    QTRY_VERIFY(opened("shortcut_know"));
+    press(findItem(m_app.window(), "resetShortcuts"));
+    QTRY_COMPARE(knowKeys(), QStringLiteral("2 / →"));
+    QVERIFY(storage().readStringList("study_key_know").isEmpty());
+    press(findItem(m_app.window(), "closeShortcuts"));
+}
+
+QTEST_MAIN(ReviewScreensTest)
+#include "review_screens_test.moc"
