@@ -45,6 +45,7 @@ private slots:
     void undoTakesBackTheLastAnswer();
     void keysDriveTheFlashcardPage();
     void shortcutsCanBeChanged();
+    void statisticsShowStreaksAcrossAMissedDay();
 
 private:
     QQuickItem *page() const { return m_app.page(); }
@@ -300,6 +301,59 @@ void ReviewScreensTest::shortcutsCanBeChanged()
     QTRY_COMPARE(knowKeys(), QStringLiteral("2 / →"));
     QVERIFY(storage().readStringList("study_key_know").isEmpty());
     press(findItem(m_app.window(), "closeShortcuts"));
+}
+
+// Another learner answers on three days around a missed one: the statistics
+// show the streaks, the true retention of the due reviews and the calendar.
+void ReviewScreensTest::statisticsShowStreaksAcrossAMissedDay()
+{
+    const TestAccount sam = signUp(m_server, "Sam", "sam@example.org");
+    QVERIFY(signInAs(sam));
+    const QString setId = addTestSet(sam, "Colours");
+    QVERIFY(!setId.isEmpty());
+    QStringList ids;
+    for (const char *word : {"red", "blue"}) {
+        std::optional<ParseResult<bool>> stored;
+        Words::addWord("en", word, setId, "fa", word, std::nullopt, this, [&](const ParseResult<bool> &r) { stored = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok(), 10000);
+    }
+    std::optional<ParseResult<QList<WordModel>>> listed;
+    Words::getAllWords({{"set_id", setId}}, this, [&](const ParseResult<QList<WordModel>> &r) { listed = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(listed.has_value() && listed->ok(), 10000);
+    for (const WordModel &word : listed->value())
+        ids << word.id;
+    QCOMPARE(ids.size(), 2);
+    auto answer = [&](int word, bool known) {
+        std::optional<ApiResult> done;
+        Flashcards::setPassed(setId, ids[word], known, this, [&](const ApiResult &r) { done = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(done.has_value() && done->ok(), 10000);
+    };
+    setDay("2026-03-20T12:00:00Z");
+    answer(0, true);   // new
+    answer(1, false);  // new, due again tomorrow
+    setDay("2026-03-21T12:00:00Z");
+    answer(1, true);   // a due review, known
+    answer(0, false);  // not due yet: no review
+    setDay("2026-03-23T12:00:00Z"); // the 22nd is missed
+    answer(0, true);   // overdue: a due review, known
+
+    QVERIFY(open("/statistics", "statisticsPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("studyHistory") && item("studyHistory")->isVisible(), 10000);
+    const auto value = [this](const char *name) {
+        return findItem(item(name), "historyValue")->property("text").toString();
+    };
+    QCOMPARE(value("currentStreak"), QStringLiteral("1"));
+    QCOMPARE(value("longestStreak"), QStringLiteral("2"));
+    QCOMPARE(value("retention"), QStringLiteral("100%"));
+    QCOMPARE(text("retentionDetail"), QString::fromUtf8("2 of 2 due reviews answered “I know”"));
+
+    QList<int> answers;
+    for (QQuickItem *day : item("studyCalendar")->childItems()) {
+        if (day->objectName() == QLatin1String("calendarDay"))
+            answers << day->property("modelData").toMap().value("answers").toInt();
+    }
+    QCOMPARE(answers.size(), 365);
+    QCOMPARE(answers.mid(361), QList<int>({2, 2, 0, 1})); // the 20th to the 23rd
 }
 
 QTEST_MAIN(ReviewScreensTest)
