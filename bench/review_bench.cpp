@@ -5,8 +5,10 @@
 //     cmake --build build --target vocaby-review-bench
 //     build/bin/vocaby-review-bench [words=100000] [runs=30]
 //     VOCABY_BENCH_DB=postgresql://... build/bin/vocaby-review-bench   # an empty PostgreSQL database
+//     VOCABY_BENCH_KEEP=1 ...                                            # keep the SQLite file to EXPLAIN
 //
-// 80 % of the words have a memory state, due from 60 days ago to 60 days ahead; 20 % are new.
+// 80 % of the words have a memory state, due from 60 days ago to 60 days ahead, last answered
+// before today; 20 % are new, so today's cap of new words is still open and they are counted.
 #include "records/Paging.h"
 #include "repository/Database.h"
 #include "repository/Migrations.h"
@@ -16,6 +18,8 @@
 #include "util/JsonWriter.h"
 #include "util/ObjectId.h"
 #include "util/StudyDay.h"
+
+#include <pqxx/pqxx>
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +60,7 @@ void seed(Database &db, const std::string &userId, std::vector<std::string> &set
         s.stability = 1.0 + (i % 97);
         s.difficulty = 1.0 + (i % 9);
         s.dueDay = today - 60 + (i * 7919) % 121;
-        s.lastDay = s.dueDay - 3;
+        s.lastDay = std::min(s.dueDay - 3, today - 1);
         s.firstDay = s.lastDay - 10;
         s.reps = 3;
         states.save(id, userId, set, s);
@@ -96,10 +100,12 @@ int main(int argc, char **argv) {
         auto seedStart = std::chrono::steady_clock::now();
         seed(*db, userId, sets, words);
         if (db->kind() == Database::Kind::Postgres) {
-            // What autovacuum does after a bulk load: the planner's statistics.
-            auto tx = db->begin(true);
-            tx->execute("ANALYZE");
-            tx->commit();
+            // What autovacuum does after a bulk load: the planner's statistics, and the
+            // visibility map that lets index-only scans skip the table. VACUUM runs outside
+            // a transaction, so on a connection of its own.
+            pqxx::connection conn(url);
+            pqxx::nontransaction outside(conn);
+            outside.exec0("VACUUM ANALYZE");
         }
         std::printf("%s, %d words of one learner in %d sets (seeded in %.1f s), %d runs each\n\n",
                     db->describe().c_str(), words, kSets,
@@ -137,6 +143,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "vocaby-review-bench: %s\n", e.what());
         status = 1;
     }
-    std::filesystem::remove_all(dir);
+    if (const char *keep = std::getenv("VOCABY_BENCH_KEEP"); keep && *keep == '1')
+        std::printf("\nkept: %s (for EXPLAIN)\n", url.c_str());
+    else
+        std::filesystem::remove_all(dir);
     return status;
 }

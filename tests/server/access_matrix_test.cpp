@@ -123,6 +123,18 @@ protected:
         };
     }
 
+    // Routes that serve only the caller's own data, so another session reads its own: they
+    // must still refuse a request without a session.
+    std::vector<Attempt> ownDataRoutes() {
+        return {
+            {"GET", "review/due", {}, "count the due words"},
+            {"GET", "review/words", {}, "list the due words of all sets"},
+            {"GET", "review/settings", {}, "read the review settings"},
+            {"POST", "review/settings", {{"new_per_day", 0}, {"time_zone", "Asia/Tokyo"}}, "change the review settings"},
+            {"GET", "account/export", {}, "export the account"},
+        };
+    }
+
     TestUser alice, bob;
     std::string folder, privateSet, publicSet, word, publicWord, bobFolder, bobSet, bobWord;
 };
@@ -145,7 +157,9 @@ TEST_P(AccessMatrixTest, AnotherUsersSessionIsRefusedAndChangesNothing) {
 TEST_P(AccessMatrixTest, WithoutASessionEveryDataEndpointAnswers401) {
     Json before = snapshot(*api, alice);
     for (const std::string bearer : {std::string(), server->clientToken(), std::string(43, 'A')}) {
-        for (Attempt a : attempts()) {
+        std::vector<Attempt> all = attempts();
+        for (const Attempt &own : ownDataRoutes()) all.push_back(own);
+        for (const Attempt &a : all) {
             auto r = send(a, bearer);
             EXPECT_EQ(r.status, 401) << a.what << ": " << r.raw;
             EXPECT_EQ(r.message(), "error.unauthorized") << a.what;

@@ -152,9 +152,18 @@ TEST_P(ReviewTest, NewWordsStopAtTheDailyCap) {
     EXPECT_EQ(list[3].first, words[2]);
     settings({{"new_per_day", 0}});
     EXPECT_EQ(dueWords(set).size(), 2u);
+    // The counts with no new word left today, and with room for them.
+    Json capped = due();
+    EXPECT_EQ(capped["due"], 2);
+    EXPECT_EQ(capped["new"], 0);
+    EXPECT_EQ(capped["sets"], Json::array({Json{{"set_id", set}, {"due", 2}, {"new", 0}}}));
 
     // Paging runs over the due words, then the new ones.
     settings({{"new_per_day", 20}});
+    Json open = due();
+    EXPECT_EQ(open["new"], 5); // four of the six in the set, and the other set's one
+    EXPECT_EQ(open["sets"], Json::array({Json{{"set_id", set}, {"due", 2}, {"new", 4}},
+                                         Json{{"set_id", other}, {"due", 0}, {"new", 1}}}));
     auto page = api->get("review/words", alice.token, {{"set_id", set}, {"page", "2"}, {"pageSize", "3"}});
     ASSERT_EQ(page.status, 200) << page.raw;
     EXPECT_EQ(page.body["paging"]["total"], 6);

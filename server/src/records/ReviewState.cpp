@@ -31,4 +31,18 @@ Json ReviewState::toJson(const ReviewState *state, std::int64_t today) {
     return Json::parse(text);
 }
 
+Json ReviewState::exportRecord(const std::string &wordId, const std::string &setId, const ReviewState &s) {
+    Json j = Json::object();
+    j["word_id"] = wordId;
+    j["set_id"] = setId;
+    j["stability"] = s.stability;
+    j["difficulty"] = s.difficulty;
+    j["reps"] = s.reps;
+    j["lapses"] = s.lapses;
+    j["first_review"] = StudyDay::label(s.firstDay);
+    j["last_review"] = StudyDay::label(s.lastDay);
+    j["due"] = StudyDay::label(s.dueDay);
+    return j;
+}
+
 } // namespace vocaby

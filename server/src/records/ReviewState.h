@@ -25,6 +25,9 @@ struct ReviewState {
     //  answered (`state` none) {"new": true, ... null, 0}.
     static void write(JsonWriter &out, const ReviewState *state, std::int64_t today);
     static Json toJson(const ReviewState *state, std::int64_t today);
+    // A word's state in a learner's export: {"word_id", "set_id", "stability", "difficulty",
+    //  "reps", "lapses", "first_review", "last_review", "due"} (study days as YYYY-MM-DD).
+    static Json exportRecord(const std::string &wordId, const std::string &setId, const ReviewState &state);
     // An item of a review list: the word's members and "review" with its state.
     static void writeWord(JsonWriter &out, const WordView &word, const ReviewState *state, std::int64_t today);
 };

@@ -1,6 +1,7 @@
 #include "repository/ReviewRepository.h"
 
 #include <charconv>
+#include <map>
 
 namespace vocaby {
 namespace {
@@ -77,27 +78,57 @@ void ReviewRepository::setDueDay(const std::string &wordId, std::int64_t dueDay)
     tx_.execute("UPDATE review_states SET due_day = ? WHERE word_id = ?", {dueDay, wordId});
 }
 
-void ReviewRepository::eachOfUser(const std::string &userId,
-                                  const std::function<void(const std::string &, const ReviewState &)> &visit) {
-    tx_.each(std::string("SELECT word_id, ") + kStateColumns + " FROM review_states WHERE user_id = ?", {userId},
-             [&visit](const RowView &row) { visit(std::string(row.text(0)), stateOf(row, 1)); });
+void ReviewRepository::eachOfUser(const std::string &userId, const StateVisit &visit) {
+    tx_.each(std::string("SELECT word_id, set_id, ") + kStateColumns +
+                 " FROM review_states WHERE user_id = ? ORDER BY word_id",
+             {userId},
+             [&visit](const RowView &row) { visit(std::string(row.text(0)), std::string(row.text(1)), stateOf(row, 2)); });
 }
 
 std::int64_t ReviewRepository::firstAnsweredOn(const std::string &userId, std::int64_t day) {
     return tx_.queryCount("SELECT COUNT(*) FROM review_states WHERE user_id = ? AND first_day = ?", {userId, day});
 }
 
-std::vector<ReviewRepository::SetCounts> ReviewRepository::countsBySet(const std::string &userId,
-                                                                       std::int64_t today) {
+std::vector<ReviewRepository::SetCounts> ReviewRepository::countsBySet(Database::Kind kind, const std::string &userId,
+                                                                       std::int64_t today, bool withUnseen) {
+    // Never answered = a set's words less its states (every state is of one of its words).
+    // Each count reads an index that leads with set_id and holds what is counted
+    // (review_states_set_due, words_set), never the table.
     std::vector<SetCounts> out;
-    tx_.each("SELECT s.id,"
-             " (SELECT COUNT(*) FROM review_states r WHERE r.set_id = s.id AND r.due_day <= ?),"
-             " (SELECT COUNT(*) FROM words w WHERE w.set_id = s.id),"
-             " (SELECT COUNT(*) FROM review_states r WHERE r.set_id = s.id)"
-             " FROM word_sets s WHERE s.user_id = ? ORDER BY s.id",
-             {today, userId}, [&out](const RowView &row) {
-                 out.push_back({std::string(row.text(0)), row.integer(1), row.integer(2) - row.integer(3)});
+    if (kind == Database::Kind::Sqlite) {
+        // SQLite counts an index range without decoding its rows: a count per set is quicker
+        // than grouping (which reads set_id from every row; measured in vocaby-review-bench).
+        std::string sql = "SELECT s.id, (SELECT COUNT(*) FROM review_states r WHERE r.set_id = s.id AND r.due_day <= ?)";
+        if (withUnseen)
+            sql += ", (SELECT COUNT(*) FROM words w WHERE w.set_id = s.id)"
+                   " - (SELECT COUNT(*) FROM review_states r WHERE r.set_id = s.id)";
+        else sql += ", 0";
+        tx_.each(sql + " FROM word_sets s WHERE s.user_id = ? ORDER BY s.id", {today, userId},
+                 [&out](const RowView &row) {
+                     out.push_back({std::string(row.text(0)), row.integer(1), row.integer(2)});
+                 });
+        return out;
+    }
+    // PostgreSQL: one grouped pass over the states of the learner's sets and, for the never
+    // answered, one over their words, merged here by set.
+    const std::string ownSets = "set_id IN (SELECT id FROM word_sets WHERE user_id = ?)";
+    std::map<std::string, SetCounts> bySet;
+    if (withUnseen) {
+        tx_.each("SELECT set_id, COUNT(*) FROM words WHERE " + ownSets + " GROUP BY set_id", {userId},
+                 [&bySet](const RowView &row) {
+                     std::string id(row.text(0));
+                     bySet[id] = {id, 0, row.integer(1)};
+                 });
+    }
+    tx_.each("SELECT set_id, SUM(CASE WHEN due_day <= ? THEN 1 ELSE 0 END), COUNT(*) FROM review_states WHERE " +
+                 ownSets + " GROUP BY set_id",
+             {today, userId}, [&bySet, withUnseen](const RowView &row) {
+                 std::string id(row.text(0));
+                 SetCounts &counts = bySet.try_emplace(id, SetCounts{id, 0, 0}).first->second;
+                 counts.due = row.integer(1);
+                 if (withUnseen) counts.unseen -= row.integer(2);
              });
+    for (auto &[id, counts] : bySet) out.push_back(std::move(counts));
     return out;
 }
 

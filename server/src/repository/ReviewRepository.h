@@ -18,6 +18,7 @@ public:
     };
     using DueVisit = std::function<void(const WordView &, const ReviewState &)>;
     using UnseenVisit = std::function<void(const WordView &)>;
+    using StateVisit = std::function<void(const std::string &wordId, const std::string &setId, const ReviewState &)>;
 
     explicit ReviewRepository(DbTransaction &tx) : tx_(tx) {}
     std::optional<ReviewState> find(const std::string &wordId);
@@ -26,12 +27,15 @@ public:
     void remove(const std::string &wordId);
     void moveWord(const std::string &wordId, const std::string &setId);
     void setDueDay(const std::string &wordId, std::int64_t dueDay);
-    // Every state of a learner, by word.
-    void eachOfUser(const std::string &userId, const std::function<void(const std::string &, const ReviewState &)> &visit);
+    // Every state of a learner, in the order of the word ids.
+    void eachOfUser(const std::string &userId, const StateVisit &visit);
     // Words a learner answered for the first time on `day`.
     std::int64_t firstAnsweredOn(const std::string &userId, std::int64_t day);
-    // Each own set, in the order of its id.
-    std::vector<SetCounts> countsBySet(const std::string &userId, std::int64_t today);
+    // Own sets in the order of their ids (at least those with answered words, or with
+    // `withUnseen` any words): the words due on or before `today`, and with `withUnseen`
+    // those never answered (else 0).
+    std::vector<SetCounts> countsBySet(Database::Kind kind, const std::string &userId, std::int64_t today,
+                                       bool withUnseen);
     std::int64_t countDue(const std::string &userId, const std::optional<std::string> &setId, std::int64_t today);
     // Words never answered, counted up to `cap` (the scan stops there).
     std::int64_t countUnseen(const std::string &userId, const std::optional<std::string> &setId, std::int64_t cap);

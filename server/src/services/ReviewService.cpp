@@ -64,7 +64,8 @@ ReviewService::Counts ReviewService::counts(const Caller &caller, const std::opt
     out.newToday = ReviewRepository(*tx).firstAnsweredOn(caller.userId, out.today);
     std::int64_t left = std::max<std::int64_t>(0, out.settings.newPerDay - out.newToday);
     std::int64_t unseen = 0;
-    for (const auto &set : ReviewRepository(*tx).countsBySet(caller.userId, out.today)) {
+    // With today's cap reached, the words never answered need no counting.
+    for (const auto &set : ReviewRepository(*tx).countsBySet(db_.kind(), caller.userId, out.today, left > 0)) {
         out.due += set.due;
         unseen += set.unseen;
         std::int64_t fresh = std::min(set.unseen, left);
@@ -144,7 +145,7 @@ ReviewSettings ReviewService::changeSettings(const Caller &caller, const Setting
         // The intervals follow the new retention from each word's last answer on.
         ReviewRepository states(*tx);
         std::vector<std::pair<std::string, std::int64_t>> due;
-        states.eachOfUser(caller.userId, [&](const std::string &wordId, const ReviewState &s) {
+        states.eachOfUser(caller.userId, [&](const std::string &wordId, const std::string &, const ReviewState &s) {
             due.emplace_back(wordId, s.lastDay + fsrs_.intervalDays(s.stability, settings.desiredRetention));
         });
         for (const auto &[wordId, day] : due) states.setDueDay(wordId, day);
