@@ -4,8 +4,22 @@
 #include "helpers/local_time_zone.h"
 #include "models/json_fields.h"
 
-// GET path with the learner's time zone (and the query); the reply's "data"
-// (a list when list) read by parse. A reply of the wrong shape fails.
+// The reply's "data" (a list when list, else an object) read by parse; a
+// failure carried over, a reply of the wrong shape a failure.
+template<typename T>
+static ParseResult<T> readData(const ApiResult &result, bool list,
+                               const std::function<ParseResult<T>(const nlohmann::ordered_json &)> &parse)
+{
+    return result.parsed<T>([&](const nlohmann::ordered_json &reply) {
+        try {
+            return parse(list ? JsonFields::array(reply, "data") : JsonFields::object(reply, "data"));
+        } catch (const std::exception &error) {
+            return ParseResult<T>::failure(QStringLiteral("review reply: ") + QString::fromUtf8(error.what()));
+        }
+    });
+}
+
+// GET path with the learner's time zone (and the query); the reply read by readData.
 template<typename T>
 static void getData(const QString &path, QMap<QString, QString> query, bool list, QObject *context,
                     std::function<ParseResult<T>(const nlohmann::ordered_json &)> parse,
@@ -14,14 +28,7 @@ static void getData(const QString &path, QMap<QString, QString> query, bool list
     query.insert(QStringLiteral("time_zone"), LocalTimeZone::name());
     ApiInteface::get(path, query, context,
                      [list, parse = std::move(parse), done = std::move(done)](const ApiResult &result) {
-                         done(result.parsed<T>([&](const nlohmann::ordered_json &reply) {
-                             try {
-                                 return parse(list ? JsonFields::array(reply, "data") : JsonFields::object(reply, "data"));
-                             } catch (const std::exception &error) {
-                                 return ParseResult<T>::failure(QStringLiteral("review reply: ")
-                                                                + QString::fromUtf8(error.what()));
-                             }
-                         }));
+                         done(readData<T>(result, list, parse));
                      });
 }
 
@@ -50,14 +57,26 @@ void ReviewApi::undo(QObject *context, std::function<void(const ParseResult<Flas
 {
     ApiInteface::post(nlohmann::ordered_json::object(), QStringLiteral("review/undo"), true, context,
                       [done = std::move(done)](const ApiResult &result) {
-                          done(result.parsed<FlashcardModel>([](const nlohmann::ordered_json &reply) {
-                              try {
-                                  const auto data = JsonFields::object(reply, "data");
-                                  return FlashcardModel::fromJson(JsonFields::object(data, "answer"));
-                              } catch (const std::exception &error) {
-                                  return ParseResult<FlashcardModel>::failure(QStringLiteral("review reply: ")
-                                                                              + QString::fromUtf8(error.what()));
-                              }
+                          done(readData<FlashcardModel>(result, false, [](const nlohmann::ordered_json &data) {
+                              return FlashcardModel::fromJson(JsonFields::object(data, "answer"));
                           }));
+                      });
+}
+
+void ReviewApi::settings(QObject *context, std::function<void(const ParseResult<ReviewSettingsModel> &)> done)
+{
+    getData<ReviewSettingsModel>(QStringLiteral("review/settings"), {}, false, context, &ReviewSettingsModel::fromJson,
+                                 std::move(done));
+}
+
+void ReviewApi::saveSettings(const ReviewSettingsModel &settings, QObject *context,
+                             std::function<void(const ParseResult<ReviewSettingsModel> &)> done)
+{
+    const nlohmann::ordered_json body{{"desired_retention", settings.desiredRetention},
+                                      {"new_per_day", settings.newPerDay},
+                                      {"time_zone", LocalTimeZone::name().toStdString()}};
+    ApiInteface::post(body, QStringLiteral("review/settings"), true, context,
+                      [done = std::move(done)](const ApiResult &result) {
+                          done(readData<ReviewSettingsModel>(result, false, &ReviewSettingsModel::fromJson));
                       });
 }

@@ -5,6 +5,7 @@
 #include "models/flashcard_model.h"
 #include "models/parse_result.h"
 #include "models/review_due_model.h"
+#include "models/review_settings_model.h"
 #include "models/study_history_model.h"
 #include "models/word_model.h"
 
@@ -35,4 +36,10 @@ public:
     // GET "review/history": the learner's answers per study day, streaks and
     // true retention.
     static void history(QObject *context, std::function<void(const ParseResult<StudyHistoryModel> &)> done);
+    // GET "review/settings".
+    static void settings(QObject *context, std::function<void(const ParseResult<ReviewSettingsModel> &)> done);
+    // POST "review/settings" with both settings and the learner's time zone;
+    // gives the settings as saved. Out of range is the refusal "error.validation".
+    static void saveSettings(const ReviewSettingsModel &settings, QObject *context,
+                             std::function<void(const ParseResult<ReviewSettingsModel> &)> done);
 };

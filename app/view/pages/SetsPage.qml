@@ -6,8 +6,9 @@ import Vocaby
 
 // The home screen: the folder strip and the user's sets (or one folder's),
 // sorted by the stored choice; a drawer with the user, logout, the ways to
-// public sets, statistics and password change, and the learner's own data
-// (export, deletion of the account).
+// public sets, statistics and password change, the keyboard shortcuts and
+// review settings, and the learner's own data (export, deletion of the
+// account).
 AppPage {
     id: page
     objectName: "setsPage"
@@ -181,6 +182,16 @@ AppPage {
                     shortcutsDialog.open()
                 }
             }
+            ItemDelegate {
+                objectName: "drawer_review_settings"
+                Layout.fillWidth: true
+                text: qsTr("Review settings")
+                icon.source: "qrc:/assets/icons/tune.svg"
+                onClicked: {
+                    drawer.close()
+                    reviewSettingsDialog.open()
+                }
+            }
             MenuSeparator { Layout.fillWidth: true }
             ItemDelegate {
                 objectName: "drawer_export_data"
@@ -339,6 +350,11 @@ AppPage {
     }
     ShortcutsDialog {
         id: shortcutsDialog
+    }
+    ReviewSettingsDialog {
+        id: reviewSettingsDialog
+        // A new cap changes what today's review brings.
+        onSaved: setsController.fetchDue()
     }
 
     // The word search over the whole window (this page's top bar included),

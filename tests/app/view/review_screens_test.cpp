@@ -46,6 +46,7 @@ private slots:
     void keysDriveTheFlashcardPage();
     void shortcutsCanBeChanged();
     void statisticsShowStreaksAcrossAMissedDay();
+    void reviewSettingsChangeTodaysReview();
 
 private:
     QQuickItem *page() const { return m_app.page(); }
@@ -59,6 +60,9 @@ private:
     }
     // The server's "now", as its test clock reads it.
     void setDay(const QString &moment);
+    // Adds words (word, meaning, word, meaning, ...) to a set; gives their ids
+    // in the order added, or none when one failed.
+    QStringList addWords(const QString &setId, const QStringList &pairs);
     // The reply of an API GET, or null when it failed.
     nlohmann::ordered_json get(const QString &path);
     // Waits for the sets screen's count of words to review today.
@@ -90,6 +94,30 @@ void ReviewScreensTest::setDay(const QString &moment)
     QFile clock(m_clockDir.filePath("clock"));
     QVERIFY(clock.open(QIODevice::WriteOnly | QIODevice::Truncate));
     clock.write(moment.toUtf8());
+}
+
+QStringList ReviewScreensTest::addWords(const QString &setId, const QStringList &pairs)
+{
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        std::optional<ParseResult<bool>> stored;
+        Words::addWord("en", pairs[i + 1], setId, "fa", pairs[i], std::nullopt, this,
+                       [&](const ParseResult<bool> &r) { stored = r; });
+        if (!QTest::qWaitFor([&] { return stored.has_value(); }, 10000) || !stored->ok() || !stored->value())
+            return {};
+    }
+    std::optional<ParseResult<QList<WordModel>>> listed;
+    Words::getAllWords({{"set_id", setId}}, this, [&](const ParseResult<QList<WordModel>> &r) { listed = r; });
+    if (!QTest::qWaitFor([&] { return listed.has_value(); }, 10000) || !listed->ok())
+        return {};
+    QList<WordModel> words = listed->value();
+    QStringList ids;
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const WordModel &w) { return w.word == pairs[i]; });
+        if (found == words.end())
+            return {};
+        ids << found->id;
+    }
+    return ids;
 }
 
 nlohmann::ordered_json ReviewScreensTest::get(const QString &path)
@@ -129,13 +157,7 @@ void ReviewScreensTest::initTestCase()
     QVERIFY(signInAs(m_account));
     m_setId = addTestSet(m_account, "Weather");
     QVERIFY(!m_setId.isEmpty());
-    const QStringList pairs = {"rain", "baran", "snow", "barf", "sun", "aftab"};
-    for (int i = 0; i < pairs.size(); i += 2) {
-        std::optional<ParseResult<bool>> stored;
-        Words::addWord("en", pairs[i + 1], m_setId, "fa", pairs[i], std::nullopt, this,
-                       [&](const ParseResult<bool> &r) { stored = r; });
-        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok() && stored->value(), 10000);
-    }
+    QCOMPARE(addWords(m_setId, {"rain", "baran", "snow", "barf", "sun", "aftab"}).size(), 3);
 }
 
 void ReviewScreensTest::cleanupTestCase()
@@ -311,17 +333,7 @@ void ReviewScreensTest::statisticsShowStreaksAcrossAMissedDay()
     QVERIFY(signInAs(sam));
     const QString setId = addTestSet(sam, "Colours");
     QVERIFY(!setId.isEmpty());
-    QStringList ids;
-    for (const char *word : {"red", "blue"}) {
-        std::optional<ParseResult<bool>> stored;
-        Words::addWord("en", word, setId, "fa", word, std::nullopt, this, [&](const ParseResult<bool> &r) { stored = r; });
-        QTRY_VERIFY_WITH_TIMEOUT(stored.has_value() && stored->ok(), 10000);
-    }
-    std::optional<ParseResult<QList<WordModel>>> listed;
-    Words::getAllWords({{"set_id", setId}}, this, [&](const ParseResult<QList<WordModel>> &r) { listed = r; });
-    QTRY_VERIFY_WITH_TIMEOUT(listed.has_value() && listed->ok(), 10000);
-    for (const WordModel &word : listed->value())
-        ids << word.id;
+    const QStringList ids = addWords(setId, {"red", "red", "blue", "blue"});
     QCOMPARE(ids.size(), 2);
     auto answer = [&](int word, bool known) {
         std::optional<ApiResult> done;
@@ -354,6 +366,45 @@ void ReviewScreensTest::statisticsShowStreaksAcrossAMissedDay()
     }
     QCOMPARE(answers.size(), 365);
     QCOMPARE(answers.mid(361), QList<int>({2, 2, 0, 1})); // the 20th to the 23rd
+}
+
+// The drawer's review settings: read from the server, changed in the dialog,
+// saved there; a cap of new words of one leaves one of three words to review.
+void ReviewScreensTest::reviewSettingsChangeTodaysReview()
+{
+    const TestAccount nima = signUp(m_server, "Nima", "nima@example.org");
+    QVERIFY(signInAs(nima));
+    const QString setId = addTestSet(nima, "Fruit");
+    QCOMPARE(addWords(setId, {"apple", "sib", "pear", "golabi", "plum", "alu"}).size(), 3);
+    QVERIFY(open("/sets", "setsPage"));
+    QVERIFY(dueTotalIs("Due today: 3"));
+
+    QObject *drawer = page()->findChild<QObject *>("setsDrawer");
+    QMetaObject::invokeMethod(drawer, "open");
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    m_app.click(findItem(m_app.window(), "drawer_review_settings"));
+    QTRY_VERIFY(opened("retentionSlider"));
+    QQuickItem *slider = findItem(m_app.window(), "retentionSlider");
+    QQuickItem *perDay = findItem(m_app.window(), "newPerDayBox");
+    QTRY_VERIFY_WITH_TIMEOUT(slider->isEnabled(), 10000);
+    QCOMPARE(slider->property("value").toInt(), 90);
+    QCOMPARE(slider->property("from").toInt(), 70);
+    QCOMPARE(slider->property("to").toInt(), 97);
+    QCOMPARE(findItem(m_app.window(), "retentionValue")->property("text").toString(), QStringLiteral("90%"));
+    QCOMPARE(perDay->property("value").toInt(), 20);
+
+    slider->setProperty("value", 85);
+    perDay->setProperty("value", 1);
+    press(findItem(m_app.window(), "reviewSettingsSaveButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!opened("retentionSlider"), 10000);
+    const SnackController *bar = SnackbarHelper::instance()->current();
+    QVERIFY(bar && bar->isShown());
+    QCOMPARE(bar->message, ::tr("review.settings.saved"));
+    SnackbarHelper::closeAll();
+    const auto saved = get("review/settings")["data"];
+    QCOMPARE(saved.value("desired_retention", 0.0), 0.85);
+    QCOMPARE(saved.value("new_per_day", -1), 1);
+    QVERIFY(dueTotalIs("Due today: 1"));
 }
 
 QTEST_MAIN(ReviewScreensTest)
