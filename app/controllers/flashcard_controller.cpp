@@ -3,11 +3,10 @@
 #include "api/flashcards.h"
 #include "api/review_api.h"
 #include "api/words.h"
+#include "controllers/account_bars.h"
 #include "controllers/controller_registry.h"
 #include "controllers/words_controller.h"
-#include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
-#include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "helpers/store_helper.h"
 
@@ -203,7 +202,7 @@ void FlashcardController::undoLastAnswer()
             return;
         }
         takeBack(result.value().wordId);
-        SnackbarHelper::showSnack(::tr(QStringLiteral("review.undone")), ::tr(QStringLiteral("Success")));
+        AccountBars::success(QStringLiteral("review.undone"));
     });
 }
 

@@ -1,9 +1,8 @@
 #include "controllers/review_settings_controller.h"
 
 #include "api/review_api.h"
-#include "helpers/app_translations.h"
+#include "controllers/account_bars.h"
 #include "helpers/failure_bar.h"
-#include "helpers/snackbar_helper.h"
 
 #include <cmath>
 
@@ -75,7 +74,7 @@ void ReviewSettingsController::save(int retentionPercent, int newPerDay)
             return;
         }
         take(result.value());
-        SnackbarHelper::showSnack(::tr(QStringLiteral("review.settings.saved")), ::tr(QStringLiteral("Success")));
+        AccountBars::success(QStringLiteral("review.settings.saved"));
         emit saved();
     });
 }

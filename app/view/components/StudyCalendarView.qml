@@ -19,14 +19,16 @@ Item {
     readonly property real gap: 2
     readonly property real cell: Math.max(4, Math.min(14, (width - labelWidth) / Math.max(1, columns) - gap))
     readonly property real step: cell + gap
+    // The grid (weekday names included) is centred in the width.
+    readonly property real margin: Math.max(0, (width - labelWidth - columns * step + gap) / 2)
     readonly property real monthHeight: 16
     readonly property color tone: ThemeHelper.dark ? "#D0BCFF" : AppTheme.accent
 
     implicitHeight: monthHeight + 7 * step
 
-    // The x of a week column from the layout's start.
+    // The x of a week column, counted from the reading side.
     function columnX(column) {
-        const x = labelWidth + column * step
+        const x = margin + labelWidth + column * step
         return calendar.mirrored ? width - x - cell : x
     }
     function shade(level) {
@@ -55,7 +57,7 @@ Item {
             required property int index
             // Every other weekday, so that the names stay readable.
             visible: index % 2 === 1
-            x: calendar.mirrored ? calendar.width - calendar.labelWidth : 0
+            x: calendar.mirrored ? calendar.width - calendar.margin - calendar.labelWidth : calendar.margin
             width: calendar.labelWidth - 4
             y: calendar.monthHeight + index * calendar.step + (calendar.cell - height) / 2
             text: modelData

@@ -80,6 +80,12 @@ AppDialog {
                 to: settings.maxNewPerDay
                 editable: true
                 enabled: settings.loaded
+                // Western digits, as every count in the app shows them; Persian
+                // and Arabic-Indic digits typed are read too.
+                validator: RegularExpressionValidator { regularExpression: /[0-9۰-۹٠-٩]{1,4}/ }
+                textFromValue: (value, locale) => String(value)
+                valueFromText: (text, locale) => parseInt(text.replace(/[\u06F0-\u06F9]/g, d => d.charCodeAt(0) - 0x06F0)
+                                                             .replace(/[\u0660-\u0669]/g, d => d.charCodeAt(0) - 0x0660), 10) || 0
             }
         }
         Label {
