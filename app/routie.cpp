@@ -19,6 +19,9 @@ const QList<RouteEntry> &Routie::pages()
         {QStringLiteral("/forgot_password"), QStringLiteral("ForgotPassPage"), false},
         {QStringLiteral("/change_password"), QStringLiteral("ChangePassPage"), false},
         {QStringLiteral("/exam"), QStringLiteral("ExamPage"), false},
+        // The flashcard screen over the words to review today: of one set
+        // ("setId", "from", "to") or of all sets (no parameter).
+        {QStringLiteral("/review"), QStringLiteral("FlashcardPage"), false},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "api/flashcards.h"
 
 #include "api/api_interface.h"
+#include "helpers/local_time_zone.h"
 
 void Flashcards::getAllWords(QMap<QString, QString> parameters, QObject *context, ListDone done)
 {
@@ -21,7 +22,10 @@ void Flashcards::setPassed(const QString &setId, const QString &wordId, bool pas
                            std::function<void(const ApiResult &)> done)
 {
     const nlohmann::ordered_json body = {
-        {"set_id", setId.toStdString()}, {"word_id", wordId.toStdString()}, {"passed", passed}};
+        {"set_id", setId.toStdString()},
+        {"word_id", wordId.toStdString()},
+        {"passed", passed},
+        {"time_zone", LocalTimeZone::name().toStdString()}};
     ApiInteface::post(body, QStringLiteral("flashcards"), context, std::move(done));
 }
 

@@ -23,7 +23,8 @@ public:
     // the empty list; it fails when the request fails or a record in "data"
     // is broken.
     static void getAllWords(QMap<QString, QString> parameters, QObject *context, ListDone done);
-    // POST "flashcards" with {"set_id", "word_id", "passed" (a JSON boolean)}.
+    // POST "flashcards" with {"set_id", "word_id", "passed" (a JSON boolean),
+    // "time_zone" (LocalTimeZone: the server counts study days in it)}.
     static void setPassed(const QString &setId, const QString &wordId, bool passed, QObject *context = nullptr,
                           std::function<void(const ApiResult &)> done = {});
     // GET "flashcards/delete_set/" + setId: the server forgets every result of

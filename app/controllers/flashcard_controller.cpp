@@ -1,10 +1,13 @@
 #include "controllers/flashcard_controller.h"
 
 #include "api/flashcards.h"
+#include "api/review_api.h"
 #include "api/words.h"
+#include "controllers/account_bars.h"
 #include "controllers/controller_registry.h"
 #include "controllers/words_controller.h"
 #include "helpers/failure_bar.h"
+#include "navigation/navigator.h"
 #include "helpers/store_helper.h"
 
 #include <QRandomGenerator>
@@ -24,6 +27,19 @@ void FlashcardController::onReady()
     SetScreenController::onReady();
     m_frontMeaning = storage().readBool(kFrontMeaning, false);
     emit frontMeaningChanged();
+
+    m_review = false;
+    for (const RouteRecord &record : Navigator::instance()->records())
+        m_review = m_review || (record.id == routeId() && record.path == QLatin1String("/review"));
+    emit reviewChanged();
+    if (m_review) {
+        ReviewApi::words(setId(), this, [this](const ParseResult<QList<WordModel>> &result) {
+            if (!result.ok())
+                FailureBar::show(result.fault(), QStringLiteral("the words to review were not loaded"));
+            start(result.ok() ? result.value() : QList<WordModel>(), false);
+        });
+        return;
+    }
 
     // The words screen hands over its list; opened from an address alone,
     // the practice loads the set itself.
@@ -46,11 +62,12 @@ void FlashcardController::onClose()
         words->updateProgress();
 }
 
-void FlashcardController::start(QList<WordModel> words)
+void FlashcardController::start(QList<WordModel> words, bool shuffled)
 {
     for (WordModel &word : words)
         word.passed = false;
-    shuffle(words);
+    if (shuffled)
+        shuffle(words);
     m_all = words;
     m_words.setRecords(std::move(words));
     emit marksChanged();
@@ -146,14 +163,93 @@ void FlashcardController::nextWord(bool known)
     }
     m_words.replace(page, card, true);
     emit marksChanged();
-    Flashcards::setPassed(card.setId, card.id, known, this, [](const ApiResult &result) {
+    ++m_answersUnderWay;
+    Flashcards::setPassed(card.setId, card.id, known, this, [this](const ApiResult &result) {
         if (!result.ok())
             FailureBar::show(result.fault(), QStringLiteral("the answer was not recorded"));
+        else
+            setCanUndo(true);
+        answerRecorded();
     });
+}
+
+void FlashcardController::setCanUndo(bool can)
+{
+    if (can == m_canUndo)
+        return;
+    m_canUndo = can;
+    emit canUndoChanged();
+}
+
+void FlashcardController::answerRecorded()
+{
+    if (--m_answersUnderWay > 0 || !m_undoWanted)
+        return;
+    m_undoWanted = false;
+    undoLastAnswer();
+}
+
+void FlashcardController::undoLastAnswer()
+{
+    if (m_answersUnderWay > 0) {
+        m_undoWanted = true;
+        return;
+    }
+    ReviewApi::undo(this, [this](const ParseResult<FlashcardModel> &result) {
+        setCanUndo(false);
+        if (!result.ok()) {
+            FailureBar::show(result.fault(), QStringLiteral("the last answer was not taken back"));
+            return;
+        }
+        takeBack(result.value().wordId);
+        AccountBars::success(QStringLiteral("review.undone"));
+    });
+}
+
+void FlashcardController::takeBack(const QString &wordId)
+{
+    // The card of this run that was answered last: the nearest one before
+    // the shown page.
+    int index = -1;
+    for (int i = 0; i < m_words.count(); ++i) {
+        if (words().at(i).id == wordId && (index < 0 || i < m_page))
+            index = i;
+    }
+    if (index < 0)
+        return;
+    WordModel card = words().at(index);
+    card.passed = false;
+    m_words.replace(index, card, true);
+    for (WordModel &word : m_all) {
+        if (word.id == wordId)
+            word.passed = false;
+    }
+    emit marksChanged();
+    setAnswer(kHidden);
+    emit scrollRequested(index, false);
+}
+
+void FlashcardController::leave()
+{
+    if (!m_review) {
+        backToWords();
+        return;
+    }
+    Navigator *navigator = Navigator::instance();
+    if (navigator->depth() > 1)
+        navigator->back();
+    else
+        navigator->replaceAll(QStringLiteral("/sets"));
 }
 
 void FlashcardController::resetFlashcard()
 {
+    if (m_review) {
+        start(m_all, false);
+        setAnswer(kHidden);
+        emit scrollRequested(0, false);
+        return;
+    }
     QList<WordModel> words = m_all;
     shuffle(words);
     m_all = words;

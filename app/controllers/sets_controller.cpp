@@ -1,6 +1,7 @@
 #include "controllers/sets_controller.h"
 
 #include "api/folders.h"
+#include "api/review_api.h"
 #include "api/sets.h"
 #include "config/app_config.h"
 #include "controllers/auth_controller.h"
@@ -89,6 +90,7 @@ void SetsController::fetchAllSets()
         emit currentFolderIdChanged();
     }
     fetchAllFolders();
+    fetchDue();
     auto done = [this](const ParseResult<Sets::List> &result) {
         if (result.ok()) {
             m_sets = result.value().data;
@@ -200,6 +202,42 @@ void SetsController::openSet(const QString &id)
     const SetModel &set = m_sets[index];
     Navigator::instance()->push(QStringLiteral("/words/?setId=%1&from=%2&to=%3")
                                     .arg(set.id, set.from.code, set.to.code));
+}
+
+void SetsController::fetchDue()
+{
+    ReviewApi::due(this, [this](const ParseResult<ReviewDueModel> &result) {
+        if (!result.ok()) {
+            FailureBar::show(result.fault(), QStringLiteral("the review counts were not loaded"));
+            return;
+        }
+        m_due = result.value();
+        emit dueChanged();
+    });
+}
+
+QVariantMap SetsController::dueBySet() const
+{
+    QVariantMap counts;
+    if (m_due) {
+        for (auto it = m_due->sets.cbegin(); it != m_due->sets.cend(); ++it)
+            counts.insert(it.key(), int(it->total()));
+    }
+    return counts;
+}
+
+void SetsController::reviewSet(const QString &id)
+{
+    const int index = indexOfSet(id);
+    if (index < 0)
+        return;
+    const SetModel &set = m_sets[index];
+    Navigator::instance()->push(QStringLiteral("/review/?setId=%1&from=%2&to=%3").arg(set.id, set.from.code, set.to.code));
+}
+
+void SetsController::reviewAll()
+{
+    Navigator::instance()->push(QStringLiteral("/review"));
 }
 
 void SetsController::fetchAllFolders()

@@ -3,14 +3,17 @@
 #include "controllers/safe_controller.h"
 #include "controllers/set_sort.h"
 #include "models/folder_model.h"
+#include "models/review_due_model.h"
 #include "models/set_model.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 // The sets screen (home) and its folders: the user's sets, or those of the
 // folder named by the route parameter "folderId", sorted by the stored
@@ -29,6 +32,10 @@ class APP_EXPORT SetsController : public SafeController
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
     Q_PROPERTY(bool reverse READ reverse NOTIFY sortChanged)
     Q_PROPERTY(QString defaultFolderImage READ defaultFolderImage CONSTANT)
+    // Words to review today over all sets (due and new); -1 until known.
+    Q_PROPERTY(int dueToday READ dueToday NOTIFY dueChanged)
+    // The same per set: set id -> count, for the sets with something to review.
+    Q_PROPERTY(QVariantMap dueBySet READ dueBySet NOTIFY dueChanged)
 public:
     explicit SetsController(QObject *parent = nullptr);
 
@@ -45,6 +52,8 @@ public:
     QString sortBy() const { return m_sort.key(); }
     bool reverse() const { return m_sort.reverse(); }
     QString defaultFolderImage() const;
+    int dueToday() const { return m_due ? int(m_due->all.total()) : -1; }
+    QVariantMap dueBySet() const;
 
     // Sets.
     Q_INVOKABLE void fetchAllSets();
@@ -61,6 +70,12 @@ public:
     Q_INVOKABLE void deleteSet(const QString &id);
     Q_INVOKABLE void setPublic(const QString &id);
     Q_INVOKABLE void openSet(const QString &id);
+
+    // Spaced review: today's counts (after every load of the sets), and the
+    // flashcard screen over the words to review of one set or of all sets.
+    Q_INVOKABLE void fetchDue();
+    Q_INVOKABLE void reviewSet(const QString &id);
+    Q_INVOKABLE void reviewAll();
 
     // Folders.
     Q_INVOKABLE void fetchAllFolders();
@@ -97,6 +112,7 @@ signals:
     void deleteConfirmed();
     void setDeleted();
     void folderSaved();
+    void dueChanged();
 
 private:
     void setSetsLoading(bool loading);
@@ -108,5 +124,6 @@ private:
     QList<SetModel> m_sets;
     QList<FolderModel> m_folders;
     QString m_currentFolderId;
+    std::optional<ReviewDueModel> m_due;
     SetSort m_sort;
 };

@@ -1,16 +1,26 @@
 #include "controllers/statistics_controller.h"
 
+#include "api/review_api.h"
 #include "api/statistics_api.h"
 #include "controllers/auth_controller.h"
 #include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
+#include "helpers/language_helper.h"
 #include "helpers/snackbar_helper.h"
+#include "helpers/study_calendar.h"
 
 #include <algorithm>
 
 StatisticsController::StatisticsController(QObject *parent)
     : SafeController(parent)
 {
+    // Month and day names follow the interface language.
+    connect(&LanguageHelper::instance(), &LanguageHelper::languageChanged, this, &StatisticsController::historyChanged);
+}
+
+static QLocale interfaceLocale()
+{
+    return QLocale(LanguageHelper::instance().language());
 }
 
 void StatisticsController::onInit()
@@ -30,6 +40,7 @@ void StatisticsController::setLoading(bool loading)
 
 void StatisticsController::fetchStatistics()
 {
+    fetchHistory();
     setLoading(true);
     StatisticsApi::getStatistics(AuthController::firebaseAuthToken(), AuthController::vocabyUserID(), this,
                                  [this](const ParseResult<StatisticsResponceModel> &result) {
@@ -77,4 +88,41 @@ double StatisticsController::axisMaximum(const QList<StatictisChartModel> &days)
     for (const StatictisChartModel &day : days)
         largest = std::max({largest, day.countFailed, day.countPassed});
     return largest > 0 ? backgroundFactor * double(largest) : 1.0;
+}
+
+void StatisticsController::fetchHistory()
+{
+    ReviewApi::history(this, [this](const ParseResult<StudyHistoryModel> &result) {
+        if (result.ok())
+            m_history = result.value();
+        else
+            FailureBar::show(result.fault(), QStringLiteral("the study history was not loaded"));
+        emit historyChanged();
+    });
+}
+
+QVariantList StatisticsController::calendarCells() const
+{
+    return m_history ? StudyCalendar::cells(*m_history, interfaceLocale()) : QVariantList();
+}
+
+QVariantList StatisticsController::calendarMonths() const
+{
+    return m_history ? StudyCalendar::months(m_history->today, interfaceLocale()) : QVariantList();
+}
+
+QStringList StatisticsController::weekdays() const
+{
+    return StudyCalendar::weekdays(interfaceLocale());
+}
+
+int StatisticsController::calendarColumns() const
+{
+    return m_history ? StudyCalendar::columns(m_history->today, interfaceLocale()) : 0;
+}
+
+QString StatisticsController::retentionText() const
+{
+    const std::optional<double> share = m_history ? m_history->retention() : std::nullopt;
+    return share ? QString::number(qRound(*share * 100.0)) + QLatin1Char('%') : QStringLiteral("—");
 }

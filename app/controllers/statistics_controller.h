@@ -2,13 +2,16 @@
 
 #include "controllers/safe_controller.h"
 #include "models/statictis_model.h"
+#include "models/study_history_model.h"
 
 #include <QVariantList>
 
 #include <optional>
 
 // The statistics screen: loads the learner's totals and daily chart once when
-// the screen opens, and again on "Retry" after a failure.
+// the screen opens, and again on "Retry" after a failure; beside them the
+// study history (GET "review/history"): a calendar of the last year, the
+// streaks and the true retention, in the interface language.
 class APP_EXPORT StatisticsController : public SafeController
 {
     Q_OBJECT
@@ -19,6 +22,18 @@ class APP_EXPORT StatisticsController : public SafeController
     Q_PROPERTY(StatisticsModel data READ data NOTIFY statisticsChanged)
     Q_PROPERTY(QVariantList showingGroups READ showingGroups NOTIFY statisticsChanged)
     Q_PROPERTY(double maxY READ maxY NOTIFY statisticsChanged)
+    Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY historyChanged)
+    Q_PROPERTY(QVariantList calendarCells READ calendarCells NOTIFY historyChanged)
+    Q_PROPERTY(QVariantList calendarMonths READ calendarMonths NOTIFY historyChanged)
+    Q_PROPERTY(QStringList weekdays READ weekdays NOTIFY historyChanged)
+    Q_PROPERTY(int calendarColumns READ calendarColumns NOTIFY historyChanged)
+    Q_PROPERTY(int currentStreak READ currentStreak NOTIFY historyChanged)
+    Q_PROPERTY(int longestStreak READ longestStreak NOTIFY historyChanged)
+    // "87%", or "—" without a due review in the days counted.
+    Q_PROPERTY(QString retentionText READ retentionText NOTIFY historyChanged)
+    Q_PROPERTY(int retentionDays READ retentionDays NOTIFY historyChanged)
+    Q_PROPERTY(int reviews READ reviews NOTIFY historyChanged)
+    Q_PROPERTY(int reviewsPassed READ reviewsPassed NOTIFY historyChanged)
 public:
     explicit StatisticsController(QObject *parent = nullptr);
 
@@ -48,14 +63,30 @@ public:
 
     static constexpr double backgroundFactor = 1.25;
 
+    bool hasHistory() const { return m_history.has_value(); }
+    const std::optional<StudyHistoryModel> &history() const { return m_history; }
+    QVariantList calendarCells() const;
+    QVariantList calendarMonths() const;
+    QStringList weekdays() const;
+    int calendarColumns() const;
+    int currentStreak() const { return m_history ? int(m_history->currentStreak) : 0; }
+    int longestStreak() const { return m_history ? int(m_history->longestStreak) : 0; }
+    QString retentionText() const;
+    int retentionDays() const { return m_history ? int(m_history->retentionDays) : 0; }
+    int reviews() const { return m_history ? int(m_history->reviews) : 0; }
+    int reviewsPassed() const { return m_history ? int(m_history->reviewsPassed) : 0; }
+
 signals:
     void loadingChanged();
     void statisticsChanged();
+    void historyChanged();
 
 private:
     void setLoading(bool loading);
+    void fetchHistory();
 
     bool m_loading = false;
     bool m_failed = false;
     std::optional<StatisticsResponceModel> m_statistics;
+    std::optional<StudyHistoryModel> m_history;
 };

@@ -129,6 +129,7 @@ protected:
         return {
             {"GET", "review/due", {}, "count the due words"},
             {"GET", "review/words", {}, "list the due words of all sets"},
+            {"GET", "review/history", {}, "read the study history"},
             {"GET", "review/settings", {}, "read the review settings"},
             {"POST", "review/settings", {{"new_per_day", 0}, {"time_zone", "Asia/Tokyo"}}, "change the review settings"},
             {"GET", "account/export", {}, "export the account"},

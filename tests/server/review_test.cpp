@@ -331,4 +331,61 @@ TEST_P(ReviewTest, TheMigrationSeedsStatesFromTheAnswerHistory) {
     EXPECT_EQ(due()["due"], 2);
 }
 
+TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention) {
+    auto history = [this] {
+        auto r = api->get("review/history", alice.token);
+        EXPECT_EQ(r.status, 200) << r.raw;
+        return r.data();
+    };
+    auto days = [](const Json &h) {
+        std::vector<std::string> out;
+        for (const Json &d : h["days"])
+            out.push_back(d["date"].get<std::string>() + " " + std::to_string(d["answers"].get<int>()) + "/" +
+                          std::to_string(d["passed"].get<int>()));
+        return out;
+    };
+    Json empty = history();
+    EXPECT_EQ(empty["today"], "2026-03-02");
+    EXPECT_EQ(empty["days"], Json::array());
+    EXPECT_EQ(empty["current_streak"], 0);
+    EXPECT_EQ(empty["retention"], (Json{{"days", 30}, {"reviews", 0}, {"passed", 0}}));
+
+    answerWord(words[0], true);  // new words: no review
+    answerWord(words[1], false); // due again on 03-03
+    setNow("2026-03-03T10:00:00Z");
+    answerWord(words[1], true);  // a due review, known
+    answerWord(words[1], false); // the same day again: short-term, no review
+    setNow("2026-03-04T10:00:00Z");
+    answerWord(words[0], false); // due on 03-04: a due review, forgotten
+    setNow("2026-03-06T03:00:00Z"); // 03-05 is missed; 3 a.m. still counts for it
+    EXPECT_EQ(history()["today"], "2026-03-05");
+    EXPECT_EQ(history()["current_streak"], 3) << "03-05 is not over yet";
+    setNow("2026-03-06T10:00:00Z");
+    answerWord(words[2], true);
+    setNow("2026-03-07T10:00:00Z");
+
+    Json h = history();
+    EXPECT_EQ(h["today"], "2026-03-07");
+    EXPECT_EQ(days(h), (std::vector<std::string>{"2026-03-02 2/1", "2026-03-03 2/1", "2026-03-04 1/0", "2026-03-06 1/1"}));
+    EXPECT_EQ(h["current_streak"], 1) << "today has no answer yet: yesterday's streak stands";
+    EXPECT_EQ(h["longest_streak"], 3);
+    EXPECT_EQ(h["retention"], (Json{{"days", 30}, {"reviews", 2}, {"passed", 1}}));
+    answerWord(otherWord, true, other);
+    EXPECT_EQ(history()["current_streak"], 2);
+    setNow("2026-03-09T10:00:00Z");
+    EXPECT_EQ(history()["current_streak"], 0) << "03-08 was missed";
+
+    // A year on: the calendar keeps 365 days, the longest streak all of them, and the
+    // retention only the last 30. The session has lapsed by then: Alice signs in again.
+    setNow("2027-03-06T10:00:00Z");
+    auto login = api->post("login", server->clientToken(), {{"email", alice.email}, {"password", alice.password}});
+    ASSERT_EQ(login.status, 200) << login.raw;
+    alice.token = login.data().at("token").get<std::string>();
+    h = history();
+    EXPECT_EQ(days(h), (std::vector<std::string>{"2026-03-07 1/1"}));
+    EXPECT_EQ(h["longest_streak"], 3);
+    EXPECT_EQ(h["retention"]["reviews"], 0);
+    EXPECT_EQ(api->get("review/history", alice.token, {{"time_zone", "Mars/Olympus"}}).status, 400);
+}
+
 VOCABY_BACKENDS(ReviewTest);

@@ -11,10 +11,13 @@ SwipeDelegate {
     id: row
 
     required property var set
+    // Words of the set to review today.
+    property int dueToday: 0
     signal opened()
     signal editRequested()
     signal publicRequested()
     signal folderRequested()
+    signal reviewRequested()
 
     readonly property color progressColor: ColorHelper.calcColor(set.flashcardPercentage / 100)
 
@@ -53,6 +56,31 @@ SwipeDelegate {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
+        }
+        // The words of the set to review today; a click starts the review.
+        AbstractButton {
+            id: dueBadge
+            objectName: "dueBadge"
+            visible: row.dueToday > 0
+            implicitWidth: Math.max(implicitHeight, dueLabel.implicitWidth + 14)
+            implicitHeight: 24
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Review due words")
+            background: Rectangle {
+                radius: height / 2
+                color: dueBadge.down ? Qt.darker(AppTheme.accent, 1.2) : AppTheme.accent
+            }
+            contentItem: Label {
+                id: dueLabel
+                objectName: "dueCount"
+                text: row.dueToday
+                color: "white"
+                font.pixelSize: 12
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: row.reviewRequested()
         }
         Item {
             objectName: "trailing"

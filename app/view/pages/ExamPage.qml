@@ -13,6 +13,26 @@ AppPage {
 
     readonly property alias controller: exam
 
+    // The keys of StudyKeys: 1 to 4 pick an option, Y and N answer yes or no,
+    // Esc leaves, F1 lists the keys.
+    keyContext: "exam"
+    keyActions: ["option1", "option2", "option3", "option4", "yes", "no", "leave", "help"]
+    onKeyAction: action => {
+        if (action === "leave")
+            return exam.backToWords()
+        if (action === "help")
+            return shortcutsDialog.open()
+        const question = pages.itemAtIndex(exam.currentIndex)
+        if (exam.loading || exam.feedbackShown || !question)
+            return
+        const kind = question.modelData.kind
+        if (kind === "true_false" && (action === "yes" || action === "no"))
+            exam.nextQuestion(question.index, action === "yes" ? "Yes" : "No")
+        const number = action.startsWith("option") ? Number(action.slice(6)) : 0
+        if (kind === "multiple_choice" && number >= 1 && number <= question.options.length)
+            exam.nextQuestion(question.index, question.options[number - 1])
+    }
+
     ExamController {
         id: exam
         onScrollRequested: index => pages.turnTo(index, false)
@@ -208,6 +228,10 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
             }
         }
+    }
+
+    ShortcutsDialog {
+        id: shortcutsDialog
     }
 
     // The score and the questions answered wrongly; closing it ends the exam.

@@ -16,6 +16,31 @@ AppPage {
     // Bumped when card records change, so that bindings read them again.
     property int revision: 0
 
+    // The keys do what the buttons do (StudyKeys: Space shows, 1 / Left
+    // "I dont know", 2 / Right "I know", E edits, R reads aloud, Ctrl+Z takes
+    // back, Esc leaves, F1 lists the keys).
+    keyContext: "flashcard"
+    keyActions: ["show", "dontKnow", "know", "edit", "speak", "undo", "leave", "help"]
+    onKeyAction: action => {
+        const card = flashcards.finishPage ? null : flashcards.words.get(flashcards.currentPage)
+        if (action === "show")
+            showButton.clicked()
+        else if (action === "dontKnow" && dontKnowButton.visible)
+            dontKnowButton.clicked()
+        else if (action === "know")
+            knowButton.clicked()
+        else if (action === "edit" && card)
+            wordDialog.openFor(card, false)
+        else if (action === "speak" && card)
+            PlaySound.play(card.word, "en")
+        else if (action === "undo" && flashcards.canUndo)
+            flashcards.undoLastAnswer()
+        else if (action === "leave")
+            flashcards.leave()
+        else if (action === "help")
+            shortcutsDialog.open()
+    }
+
     FlashcardController {
         id: flashcards
         onScrollRequested: (target, bounce) => cards.turnTo(target, bounce)
@@ -61,6 +86,9 @@ AppPage {
         icon.width: iconSize
         icon.height: iconSize
         font.capitalization: Font.MixedCase
+        // The keys stay with the page: Space shows the answer, it does not
+        // press the button clicked last.
+        focusPolicy: Qt.NoFocus
     }
 
     // A chip of the result page: a rounded, outlined text button.
@@ -89,9 +117,10 @@ AppPage {
             ToolButton {
                 id: backButton
                 objectName: "backButton"
+                focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/assets/icons/arrow_back.svg"
                 icon.color: Material.foreground
-                onClicked: flashcards.backToWords()
+                onClicked: flashcards.leave()
                 transform: Scale {
                     origin.x: 20
                     xScale: backButton.mirrored ? -1 : 1
@@ -118,6 +147,7 @@ AppPage {
             Item { Layout.fillWidth: true }
             ToolButton {
                 objectName: "frontSideButton"
+                focusPolicy: Qt.NoFocus
                 icon.source: "qrc:/assets/icons/swap_vert.svg"
                 icon.color: Material.foreground
                 ToolTip.visible: hovered
@@ -125,7 +155,25 @@ AppPage {
                 onClicked: flashcards.changeLayoutMeaning()
             }
             ToolButton {
+                objectName: "undoButton"
+                focusPolicy: Qt.NoFocus
+                enabled: flashcards.canUndo
+                icon.source: "qrc:/assets/icons/undo.svg"
+                icon.color: Material.foreground
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Undo last answer")
+                onClicked: flashcards.undoLastAnswer()
+                // The arrow turns back in the reading direction.
+                transform: Scale {
+                    origin.x: 20
+                    xScale: page.mirrored ? -1 : 1
+                }
+            }
+            ToolButton {
                 objectName: "restartButton"
+                focusPolicy: Qt.NoFocus
+                // A review keeps its answers on the server: no reset there.
+                visible: !flashcards.review
                 icon.source: "qrc:/assets/icons/replay.svg"
                 icon.color: Material.foreground
                 ToolTip.visible: hovered
@@ -198,6 +246,7 @@ AppPage {
                         spacing: 0
                         ToolButton {
                             objectName: "editCardButton"
+                            focusPolicy: Qt.NoFocus
                             icon.source: "qrc:/assets/icons/edit.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Edit")
@@ -205,6 +254,7 @@ AppPage {
                         }
                         ToolButton {
                             objectName: "pronounceButton"
+                            focusPolicy: Qt.NoFocus
                             icon.source: "qrc:/assets/icons/volume_up.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Pronounce")
@@ -212,6 +262,7 @@ AppPage {
                         }
                         ToolButton {
                             objectName: "dictionaryButton"
+                            focusPolicy: Qt.NoFocus
                             icon.source: "qrc:/assets/icons/book.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Dictionary")
@@ -219,6 +270,7 @@ AppPage {
                         }
                         ToolButton {
                             objectName: "aiDictionaryButton"
+                            focusPolicy: Qt.NoFocus
                             icon.source: "qrc:/assets/icons/auto_awesome.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("AI Dictionary")
@@ -227,6 +279,7 @@ AppPage {
                         }
                         ToolButton {
                             objectName: "pictureButton"
+                            focusPolicy: Qt.NoFocus
                             visible: cardColumn.card !== null && cardColumn.card.image !== ""
                             icon.source: "qrc:/assets/icons/photo.svg"
                             ToolTip.visible: hovered
@@ -338,7 +391,7 @@ AppPage {
                     Chip {
                         objectName: "closeChip"
                         text: qsTr("Close")
-                        onClicked: flashcards.backToWords()
+                        onClicked: flashcards.leave()
                     }
                     Chip {
                         objectName: "repeatUnpassedChip"
@@ -368,6 +421,7 @@ AppPage {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             AnswerButton {
+                id: dontKnowButton
                 objectName: "dontKnowButton"
                 visible: !flashcards.finishPage || flashcards.unpassedCount > 0
                 text: qsTr("I dont know")
@@ -377,6 +431,7 @@ AppPage {
                 onClicked: flashcards.finishPage ? flashcards.resetUnpassed() : flashcards.nextWord(false)
             }
             AnswerButton {
+                id: showButton
                 objectName: "showButton"
                 text: qsTr("Show")
                 icon.source: flashcards.finishPage ? "qrc:/assets/icons/replay.svg"
@@ -386,12 +441,13 @@ AppPage {
                 onClicked: flashcards.finishPage ? flashcards.resetFlashcard() : flashcards.setShowMeaning()
             }
             AnswerButton {
+                id: knowButton
                 objectName: "knowButton"
                 text: qsTr("I know")
                 icon.source: flashcards.finishPage ? "qrc:/assets/icons/arrow_forward.svg" : "qrc:/assets/icons/check.svg"
                 tint: flashcards.finishPage ? Material.foreground : "#4CAF50"
                 iconSize: flashcards.finishPage ? 35 : 45
-                onClicked: flashcards.finishPage ? flashcards.backToWords() : flashcards.nextWord(true)
+                onClicked: flashcards.finishPage ? flashcards.leave() : flashcards.nextWord(true)
             }
         }
     }
@@ -406,5 +462,8 @@ AppPage {
     }
     AiDictionaryDialog {
         id: aiDictionaryDialog
+    }
+    ShortcutsDialog {
+        id: shortcutsDialog
     }
 }

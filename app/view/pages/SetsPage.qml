@@ -6,14 +6,27 @@ import Vocaby
 
 // The home screen: the folder strip and the user's sets (or one folder's),
 // sorted by the stored choice; a drawer with the user, logout, the ways to
-// public sets, statistics and password change, and the learner's own data
-// (export, deletion of the account).
+// public sets, statistics and password change, the keyboard shortcuts and
+// review settings, and the learner's own data (export, deletion of the
+// account).
 AppPage {
     id: page
     objectName: "setsPage"
 
     readonly property alias controller: setsController
     readonly property bool inFolder: setsController.currentFolderId !== ""
+
+    // Ctrl+N adds a set, Ctrl+F searches, F1 lists the keys (StudyKeys).
+    keyContext: "screen"
+    keyActions: ["add", "search", "help"]
+    onKeyAction: action => {
+        if (action === "add")
+            setDialog.openFor(null)
+        else if (action === "search")
+            searchView.active = true
+        else
+            shortcutsDialog.open()
+    }
 
     SetsController {
         id: setsController
@@ -159,6 +172,26 @@ AppPage {
                     }
                 }
             }
+            ItemDelegate {
+                objectName: "drawer_shortcuts"
+                Layout.fillWidth: true
+                text: qsTr("Keyboard shortcuts")
+                icon.source: "qrc:/assets/icons/keyboard.svg"
+                onClicked: {
+                    drawer.close()
+                    shortcutsDialog.open()
+                }
+            }
+            ItemDelegate {
+                objectName: "drawer_review_settings"
+                Layout.fillWidth: true
+                text: qsTr("Review settings")
+                icon.source: "qrc:/assets/icons/tune.svg"
+                onClicked: {
+                    drawer.close()
+                    reviewSettingsDialog.open()
+                }
+            }
             MenuSeparator { Layout.fillWidth: true }
             ItemDelegate {
                 objectName: "drawer_export_data"
@@ -207,6 +240,45 @@ AppPage {
                 onEditRequested: folder => folderEditDialog.openFor(folder)
             }
 
+            // Today's review over all sets: how many words, and the way in.
+            Pane {
+                objectName: "dueStrip"
+                Layout.fillWidth: true
+                visible: !page.inFolder && setsController.sets.length > 0 && setsController.dueToday >= 0
+                padding: 8
+                leftPadding: 12
+                rightPadding: 8
+                Material.elevation: 1
+                Material.background: ThemeHelper.dark ? "#2B2930" : "white"
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 12
+                    IconImage {
+                        source: "qrc:/assets/icons/today.svg"
+                        sourceSize.width: 24
+                        sourceSize.height: 24
+                        color: ThemeHelper.dark ? "#D0BCFF" : AppTheme.accent
+                    }
+                    Label {
+                        objectName: "dueTotal"
+                        Layout.fillWidth: true
+                        text: setsController.dueToday > 0
+                              ? (Tr.language, Tr.trParams("Due today: @count", { count: String(setsController.dueToday) }))
+                              : qsTr("Nothing to review today")
+                        font.pixelSize: 15
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Button {
+                        objectName: "reviewAllButton"
+                        visible: setsController.dueToday > 0
+                        flat: true
+                        text: qsTr("Review")
+                        onClicked: setsController.reviewAll()
+                    }
+                }
+            }
+
             SortMenuButton {
                 Layout.alignment: Qt.AlignRight
                 visible: setsController.sets.length > 0
@@ -229,11 +301,13 @@ AppPage {
                 delegate: SetRow {
                     required property var modelData
                     set: modelData
+                    dueToday: setsController.dueBySet[modelData.id] || 0
                     Layout.fillWidth: true
                     onOpened: setsController.openSet(set.id)
                     onEditRequested: setDialog.openFor(set)
                     onPublicRequested: setsController.setPublic(set.id)
                     onFolderRequested: folderDialog.openFor(set)
+                    onReviewRequested: setsController.reviewSet(set.id)
                 }
             }
 
@@ -274,6 +348,14 @@ AppPage {
         id: deleteAccountDialog
         controller: accountData
     }
+    ShortcutsDialog {
+        id: shortcutsDialog
+    }
+    ReviewSettingsDialog {
+        id: reviewSettingsDialog
+        // A new cap changes what today's review brings.
+        onSaved: setsController.fetchDue()
+    }
 
     // The word search over the whole window (this page's top bar included),
     // hidden while a screen opened from it lies on top of this one.
@@ -286,6 +368,8 @@ AppPage {
         visible: page.StackView.status === StackView.Active
         source: active ? Navigator.pageUrl("SearchBarScreen") : ""
         onStatusChanged: if (status === Loader.Error) active = false
+        // The keys come back to the page once the search is closed.
+        onActiveChanged: if (!active) page.forceActiveFocus()
         Connections {
             target: searchView.item
             ignoreUnknownSignals: true

@@ -99,6 +99,86 @@ AppPage {
 
             Item { Layout.preferredHeight: 20 }
 
+            // The streaks and the true retention, then a year of study days.
+            Pane {
+                objectName: "studyHistory"
+                Layout.fillWidth: true
+                visible: controller.hasHistory
+                Material.elevation: 2
+                Material.background: ThemeHelper.dark ? "#2B2930" : "white"
+                padding: 12
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 12
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: [
+                                { key: "currentStreak", label: qsTr("Current streak (days)"), value: String(controller.currentStreak) },
+                                { key: "longestStreak", label: qsTr("Longest streak (days)"), value: String(controller.longestStreak) },
+                                { key: "retention", label: Tr.trParams("True retention (@days days)", { days: String(controller.retentionDays) }),
+                                  value: controller.retentionText }
+                            ]
+                            ColumnLayout {
+                                required property var modelData
+                                objectName: modelData.key
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                spacing: 2
+                                Label {
+                                    objectName: "historyValue"
+                                    Layout.fillWidth: true
+                                    text: modelData.value
+                                    font.pixelSize: 26
+                                    font.bold: true
+                                    color: ThemeHelper.dark ? "#D0BCFF" : AppTheme.accent
+                                    horizontalAlignment: Text.AlignHCenter
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData.label
+                                    font.pixelSize: 12
+                                    opacity: 0.75
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignHCenter
+                                }
+                            }
+                        }
+                    }
+                    Label {
+                        objectName: "retentionDetail"
+                        Layout.fillWidth: true
+                        text: controller.reviews > 0
+                              ? (Tr.language, Tr.trParams("@passed of @reviews due reviews answered “I know”",
+                                                          { passed: String(controller.reviewsPassed),
+                                                            reviews: String(controller.reviews) }))
+                              : qsTr("No due reviews yet")
+                        font.pixelSize: 12
+                        opacity: 0.75
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    Label {
+                        text: qsTr("Study calendar")
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                    }
+                    StudyCalendarView {
+                        objectName: "studyCalendar"
+                        Layout.fillWidth: true
+                        cells: controller.calendarCells
+                        months: controller.calendarMonths
+                        weekdays: controller.weekdays
+                        columns: controller.calendarColumns
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: 20 }
+
             Pane {
                 objectName: "totals"
                 Layout.fillWidth: true

@@ -16,6 +16,18 @@ AppPage {
     readonly property var words: wordsController.words
     readonly property string state_: words.count > 0 ? "list" : wordsController.isLoading ? "loading" : "empty"
 
+    // Ctrl+N adds a word, Ctrl+I imports, F1 lists the keys (StudyKeys).
+    keyContext: "screen"
+    keyActions: ["add", "import", "help"]
+    onKeyAction: action => {
+        if (action === "add")
+            wordsController.addWord()
+        else if (action === "import")
+            importDialog.open()
+        else
+            shortcutsDialog.open()
+    }
+
     WordsController {
         id: wordsController
         onAddWordRequested: word => wordDialog.openFor(word, true)
@@ -331,6 +343,9 @@ AppPage {
         running: wordsController.aiLoading
     }
 
+    ShortcutsDialog {
+        id: shortcutsDialog
+    }
     WordDialog {
         id: wordDialog
         controller: wordsController

@@ -59,6 +59,11 @@ void ReviewRoutes::install(Router &router) {
         reply.send(res, page, total);
     });
 
+    router.get("review/history", [&api](RequestContext &ctx, httplib::Response &res) {
+        Caller caller = ctx.requireSession();
+        Reply::ok(res, api.review.history(caller, ZoneParam::read(ctx.query("time_zone"))).toJson());
+    });
+
     router.post("review/undo", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
         Reply::ok(res, api.review.undo(caller), "review.undone");

@@ -28,4 +28,11 @@ Statistics StatisticsRepository::forUser(const std::string &userId, const std::s
     return s;
 }
 
+void StatisticsRepository::eachAnswer(
+    const std::string &userId,
+    const std::function<void(std::string_view wordId, bool passed, std::int64_t answeredAt)> &visit) {
+    tx_.each("SELECT word_id, passed, answered_at FROM answers WHERE user_id = ? ORDER BY word_id, answered_at, id",
+             {userId}, [&visit](const RowView &row) { visit(row.text(0), row.integer(1) != 0, row.integer(2)); });
+}
+
 } // namespace vocaby

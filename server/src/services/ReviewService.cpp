@@ -4,6 +4,7 @@
 #include "repository/FlashcardRepository.h"
 #include "repository/ReviewRepository.h"
 #include "repository/ReviewSettingsRepository.h"
+#include "repository/StatisticsRepository.h"
 #include "services/Ownership.h"
 #include "services/ServiceError.h"
 #include "util/Clock.h"
@@ -151,6 +152,33 @@ ReviewSettings ReviewService::changeSettings(const Caller &caller, const Setting
     }
     tx->commit();
     return settings;
+}
+
+StudyHistory ReviewService::history(const Caller &caller, const std::optional<StudyDay> &zone) {
+    auto tx = db_.begin(false);
+    ReviewSettings settings = ReviewSettingsRepository(*tx).get(caller.userId);
+    StudyDay calendar = studyDay(settings, zone);
+    StudyHistory out;
+    out.timeZone = calendar.name();
+    out.today = calendar.dayOf(Clock::nowMillis());
+    const std::int64_t firstRetentionDay = out.today - StudyHistory::retentionDays + 1;
+    std::string word;
+    std::optional<ReviewState> state;
+    StatisticsRepository(*tx).eachAnswer(caller.userId, [&](std::string_view wordId, bool passed, std::int64_t at) {
+        if (wordId != word) {
+            word = wordId;
+            state.reset();
+        }
+        std::int64_t day = calendar.dayOf(at);
+        out.count(day, passed);
+        if (state && day > state->lastDay && day >= state->dueDay && day >= firstRetentionDay && day <= out.today) {
+            ++out.reviews;
+            if (passed) ++out.reviewsPassed;
+        }
+        state = fsrs_.answer(state, day, passed, settings.desiredRetention);
+    });
+    tx->commit();
+    return out;
 }
 
 void ReviewService::seedFromHistory(DbTransaction &tx) {

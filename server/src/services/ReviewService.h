@@ -2,6 +2,7 @@
 #include "records/AnswerUndo.h"
 #include "records/Paging.h"
 #include "records/ReviewSettings.h"
+#include "records/StudyHistory.h"
 #include "records/Word.h"
 #include "records/WordView.h"
 #include "repository/Database.h"
@@ -58,6 +59,10 @@ public:
     // as they were before it. 404 "error.undo.none" when there is nothing to take back.
     Json undo(const Caller &caller);
     ReviewSettings settings(const Caller &caller);
+    // The learner's answers over their study days (in `zone` when given). A due review is
+    // the first answer of a study day later than the word's last one, on or after its due
+    // day, as its answers replayed in order with the learner's zone and retention give it.
+    StudyHistory history(const Caller &caller, const std::optional<StudyDay> &zone);
     ReviewSettings changeSettings(const Caller &caller, const SettingsChange &change);
 
     // Migration: each answered word's state from its answers in order (study days in UTC,

@@ -16,9 +16,9 @@ private slots:
 void RoutieTest::tableHasEveryRoute()
 {
     const auto &pages = Routie::pages();
-    QCOMPARE(pages.size(), 13);
+    QCOMPARE(pages.size(), 14);
     QCOMPARE(pages.first().path, QStringLiteral("/ln/:language"));
-    QCOMPARE(pages.last().path, QStringLiteral("/exam"));
+    QCOMPARE(pages.last().path, QStringLiteral("/review"));
     QVERIFY(pages[0].instant && pages[1].instant);
     for (int i = 2; i < pages.size(); ++i)
         QVERIFY2(!pages[i].instant, qPrintable(pages[i].path));
@@ -37,6 +37,7 @@ void RoutieTest::match_data()
                                     << "/words" << words;
     QTest::newRow("no leading slash") << "words?setId=65a1b2c3d4e5f60718293a4b&from=en&to=fa"
                                       << "/words" << words;
+    QTest::newRow("review of all sets") << "/review" << "/review" << QVariantMap{};
     QTest::newRow("language route") << "/ln/fa" << "/ln/:language" << QVariantMap{{"language", "fa"}};
     QTest::newRow("folder") << "/sets?folderId=abc" << "/sets" << QVariantMap{{"folderId", "abc"}};
     QTest::newRow("empty value") << "/words?setId=&from=en&to=fa" << "/words"
