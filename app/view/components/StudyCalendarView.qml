@@ -81,8 +81,10 @@ Item {
             property bool hovered: hover.hovered
             HoverHandler { id: hover }
             ToolTip.visible: hovered
-            ToolTip.text: (Tr.language, Tr.trParams("@date: @count answers",
-                                                     { date: modelData.date, count: String(modelData.answers) }))
+            ToolTip.text: (Tr.language, modelData.answers === 1
+                           ? Tr.trParams("@date: 1 answer", { date: modelData.date })
+                           : Tr.trParams("@date: @count answers",
+                                         { date: modelData.date, count: String(modelData.answers) }))
         }
     }
 }
