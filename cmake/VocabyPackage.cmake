@@ -13,8 +13,8 @@ set(CPACK_PACKAGE_CONTACT ${VOCABY_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer with flashcards and exams, and its server")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Vocaby keeps the words you learn in sets, with their meanings, pictures and
+# The body under the summary line, which CPack takes from the summary above.
+set(CPACK_PACKAGE_DESCRIPTION "Vocaby keeps the words you learn in sets, with their meanings, pictures and
 pronunciation, and trains them with flashcards, exams and spaced review. The
 interface speaks 24 languages.
 .
@@ -36,6 +36,8 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects
+  # the plugins that draw the pages' SVG pictures and icons (loaded, not linked)
+  libqt6svg6
   # the icon theme the icon is installed in; WordNet for the server's dictionary
   hicolor-icon-theme wordnet-base)
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS
