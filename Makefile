@@ -1,11 +1,14 @@
 # Two commands for a new machine:
 #   make run   - install what is missing, build, start a local server, open Vocaby
 #   make test  - install what is missing, build, run every test through CTest
+#   make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs, menu entry and data
+#   make deb   - build the Debian package build/vocaby_<version>-1_<arch>.deb
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test install deb bench clean
 
 all: build
 
@@ -25,6 +28,12 @@ run: build
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@bench/run-server-bench $(BUILD)

@@ -1,8 +1,6 @@
 # Country flags (4:3) of the language catalogue, taken from the flag-icons
 # package (MIT) that scripts/bootstrap installs, and compiled into the target
-# as ":/flags/<country>.svg".
-set(VOCABY_DATA_PREFIX "/usr/local/share/vocaby" CACHE PATH
-  "Folder whose node_modules holds the picture data packages of scripts/bootstrap")
+# as ":/flags/<country>.svg" (VOCABY_DATA_PREFIX: see the top CMakeLists.txt).
 
 # Every flag country of the language catalogue, and "un" for "All".
 set(VOCABY_FLAG_COUNTRIES

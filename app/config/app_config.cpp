@@ -86,12 +86,22 @@ QString AppConfig::clientToken() const
     const QString token = value(QStringLiteral("server/client_token")).trimmed();
     if (!token.isEmpty())
         return token;
-    QFile file(expandHome(value(QStringLiteral("server/client_token_file"))));
+    QString path = expandHome(value(QStringLiteral("server/client_token_file")));
+    if (path.isEmpty())
+        path = localServerTokenFile();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcConfig) << "no client token: set server/client_token or start a local vocaby-server";
         return QString();
     }
     return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+QString AppConfig::localServerTokenFile()
+{
+    // vocaby-server's own default data folder: $XDG_DATA_HOME/vocaby-server.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/vocaby-server/client-token");
 }
 
 QString AppConfig::dictionaryUrl() const { return value(QStringLiteral("services/dictionary_url")); }

@@ -33,6 +33,9 @@ private:
     AppConfig();
     void loadFile(const QString &path);
     static QString expandHome(const QString &path);
+    // The token file a personal vocaby-server started without --data-dir
+    // writes (a menu start, the systemd user unit, `make run`).
+    static QString localServerTokenFile();
 
     QHash<QString, QString> m_values;
     QHash<QString, QString> m_overrides;

@@ -1,5 +1,6 @@
 #include "lexicon/Lexicon.h"
 
+#include "config/InstalledData.h"
 #include "lexicon/BaseForms.h"
 #include "lexicon/InputForm.h"
 #include "lexicon/Senses.h"
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 namespace vocaby {
@@ -64,13 +64,7 @@ const CoreEntry *inPart(const std::vector<const CoreEntry *> &lines, const std::
 // The folder of the core lexicons: installed beside the program (bin/../share/vocaby/lexicon),
 // else the source tree's.
 std::string defaultLexiconDir() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        fs::path installed = program.parent_path().parent_path() / "share" / "vocaby" / "lexicon";
-        if (fs::is_directory(installed, error)) return installed.string();
-    }
+    if (auto installed = InstalledData::folder("lexicon")) return *installed;
 #ifdef VOCABY_SOURCE_LEXICON_DIR
     return VOCABY_SOURCE_LEXICON_DIR;
 #else

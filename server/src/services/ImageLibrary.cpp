@@ -1,5 +1,6 @@
 #include "services/ImageLibrary.h"
 
+#include "config/InstalledData.h"
 #include "util/Json.h"
 #include "util/Log.h"
 
@@ -59,7 +60,9 @@ std::vector<std::string> splitTags(const std::string &tags) {
 std::string ImageLibrary::defaultFolder() {
     if (const char *folder = std::getenv("VOCABY_IMAGE_LIBRARY"); folder && *folder) return folder;
     const char *prefix = std::getenv("VOCABY_DATA_PREFIX");
-    return std::string(prefix && *prefix ? prefix : "/usr/local/share/vocaby") + "/node_modules/openmoji";
+    if (prefix && *prefix) return std::string(prefix) + "/node_modules/openmoji";
+    if (auto installed = InstalledData::folder("openmoji")) return *installed;
+    return "/usr/local/share/vocaby/node_modules/openmoji";
 }
 
 std::vector<std::string> ImageLibrary::wordsOf(const std::string &text) {

@@ -26,7 +26,9 @@ public:
     };
 
     // The folder of the installed package: $VOCABY_IMAGE_LIBRARY, else
-    // ${VOCABY_DATA_PREFIX:-/usr/local/share/vocaby}/node_modules/openmoji.
+    // $VOCABY_DATA_PREFIX/node_modules/openmoji, else the copy installed
+    // with the program (bin/../share/vocaby/openmoji), else
+    // /usr/local/share/vocaby/node_modules/openmoji (scripts/bootstrap's).
     static std::string defaultFolder();
 
     // Loads the library; an unreadable folder gives an empty library.
