@@ -1,13 +1,10 @@
 // Google/Apple sign-in through "update_user": accepted only with a Firebase identity
 // token whose signature, issuer, audience and times check out.
 #include "support/Accounts.h"
+#include "support/TestKey.h"
 #include "util/Crypto.h"
 
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
 
 #include <ctime>
 #include <fstream>
@@ -18,43 +15,6 @@ using namespace vocaby::test;
 namespace {
 
 const char *kProject = "vocaby-test";
-
-// An RSA key made for the test, with its JWKS document and an RS256 signer.
-class TestKey {
-public:
-    TestKey() : key_(EVP_RSA_gen(2048), EVP_PKEY_free) {}
-    std::string jwks(const std::string &kid) const {
-        BIGNUM *n = nullptr, *e = nullptr;
-        EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_N, &n);
-        EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_E, &e);
-        auto bytes = [](BIGNUM *b) {
-            std::string s(static_cast<std::size_t>(BN_num_bytes(b)), '\0');
-            BN_bn2bin(b, reinterpret_cast<unsigned char *>(s.data()));
-            return Crypto::base64Url(s);
-        };
-        Json doc = {{"keys", Json::array({{{"kty", "RSA"}, {"alg", "RS256"}, {"use", "sig"}, {"kid", kid},
-                                            {"n", bytes(n)}, {"e", bytes(e)}}})}};
-        BN_free(n);
-        BN_free(e);
-        return doc.dump();
-    }
-    std::string sign(const Json &header, const Json &claims) const {
-        std::string input = Crypto::base64Url(header.dump()) + "." + Crypto::base64Url(claims.dump());
-        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-        std::size_t length = 0;
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key_.get());
-        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char *>(input.data()), input.size());
-        std::string signature(length, '\0');
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char *>(input.data()), input.size());
-        EVP_MD_CTX_free(ctx);
-        signature.resize(length);
-        return input + "." + Crypto::base64Url(signature);
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY *)> key_;
-};
 
 Json goodClaims(const std::string &email = "gina@example.com") {
     std::int64_t now = std::time(nullptr);

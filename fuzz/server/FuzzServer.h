@@ -1,0 +1,55 @@
+#pragma once
+#include "support/ScratchDir.h"
+#include "util/Json.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Client;
+}
+
+namespace vocaby {
+class ServerApp;
+}
+
+namespace vocaby::fuzz {
+
+// The whole vocaby-server (router, handlers, services, SQLite) running in the
+// fuzzer's own process on a free loopback port, so its code is instrumented and
+// checked like the fuzzer's. A learner is signed in and owns a set (public), a
+// word in it and a folder holding it; social sign-in accepts tokens of a key
+// made at start.
+class FuzzServer {
+public:
+    // Started at the first call; lives until the process ends.
+    static FuzzServer &instance();
+
+    struct Answer {
+        int status = 0; // 0: no answer at all
+        std::string body;
+    };
+    // POSTs `body` of `contentType` to `path`, which may name {user}, {set}, {word}
+    // and {folder}; signed in as the learner, or with the client token. A request
+    // that finds the session gone signs in again and is sent once more.
+    Answer post(const std::string &path, const std::string &body, const std::string &contentType, bool signedIn);
+
+private:
+    FuzzServer();
+    std::string expand(const std::string &path) const;
+    Answer send(const std::string &path, const std::string &body, const std::string &contentType,
+                const std::string &bearer);
+    Json call(const std::string &path, const Json &body, const std::string &bearer);
+    void signIn();
+
+    ScratchDir dir_{"server"};
+    std::unique_ptr<ServerApp> app_;
+    std::thread serving_;
+    std::unique_ptr<httplib::Client> client_;
+    std::string clientToken_;
+    std::string session_;
+    std::string userId_, setId_, wordId_, folderId_;
+};
+
+} // namespace vocaby::fuzz

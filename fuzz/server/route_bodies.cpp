@@ -1,0 +1,82 @@
+// Request bodies of one route group of vocaby-server, sent through the real
+// router and handlers (FuzzServer). The first byte picks the route of the group
+// ('0' the first), the rest is the body. Every answer must be a JSON envelope
+// with a status below 500: bad input is the client's fault, never a crash or an
+// internal error. The group is chosen at build time (VOCABY_ROUTE_GROUP).
+#include "server/FuzzServer.h"
+#include "util/Json.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Route {
+    const char *path;
+    bool signedIn;     // else the client token, as before sign-in
+    bool form = false; // an HTML form's fields (the answer is a page), else a JSON body and envelope
+};
+
+struct Group {
+    const char *name;
+    std::vector<Route> routes;
+};
+
+const std::vector<Group> &groups() {
+    static const std::vector<Group> all = {
+        {"users",
+         {{"/api/register", false},
+          {"/api/login", false},
+          {"/api/resend-activation", false},
+          {"/api/forgot-password", false},
+          {"/api/change-password/{user}", true},
+          {"/api/user/language/{user}", true},
+          {"/api/update_user", true},
+          {"/api/update_user", false},
+          {"/reset-password", false, true}}},
+        {"sets", {{"/api/sets", true}, {"/api/sets/{set}", true}, {"/api/sets/copy/{set}", true}}},
+        {"folders",
+         {{"/api/folders", true},
+          {"/api/folders/{folder}", true},
+          {"/api/folders/add_set/{folder}", true},
+          {"/api/folders/remove_set/{folder}", true}}},
+        {"words", {{"/api/words", true}, {"/api/words/batch", true}, {"/api/words/{word}", true}}},
+        {"flashcards", {{"/api/flashcards", true}}},
+        {"search", {{"/api/search", true}}},
+        {"statistics", {{"/api/statistics/{user}", true}, {"/api/statistics/{user}", false}}},
+        {"exams", {{"/api/ai/make_exam/{set}", true}}},
+        {"ai", {{"/api/ai/dic", true}, {"/api/ai/export_words", true}, {"/api/ai/content/{set}", true}}},
+    };
+    return all;
+}
+
+const Group &group() {
+    for (const Group &g : groups())
+        if (std::strcmp(g.name, VOCABY_ROUTE_GROUP) == 0) return g;
+    std::fprintf(stderr, "no route group %s\n", VOCABY_ROUTE_GROUP);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    vocaby::fuzz::FuzzServer::instance();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::vector<Route> &routes = group().routes;
+    const Route &route = routes[static_cast<std::uint8_t>(data[0] - '0') % routes.size()];
+    std::string body(reinterpret_cast<const char *>(data + 1), size - 1);
+    auto answer = vocaby::fuzz::FuzzServer::instance().post(
+        route.path, body, route.form ? "application/x-www-form-urlencoded" : "application/json", route.signedIn);
+    bool envelope = route.form || vocaby::Json::parse(answer.body, nullptr, false).is_object();
+    if (answer.status == 0 || answer.status >= 500 || !envelope) {
+        std::fprintf(stderr, "%s answered %d: %s\n", route.path, answer.status, answer.body.c_str());
+        std::abort();
+    }
+    return 0;
+}
