@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 
@@ -109,6 +110,10 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
         {"other audience", key.sign(header, with(goodClaims(), "aud", "someone-else"))},
         {"other issuer", key.sign(header, with(goodClaims(), "iss", "https://securetoken.google.com/other"))},
         {"expired", key.sign(header, with(goodClaims(), "exp", now - 3600))},
+        {"expiry beyond any clock", key.sign(header, with(goodClaims(), "exp", 1e300))},
+        {"expiry not a number", key.sign(header, with(goodClaims(), "exp", "4102444800"))},
+        {"issued beyond any clock", key.sign(header, with(goodClaims(), "iat", 1e300))},
+        {"issued after the largest time", key.sign(header, with(goodClaims(), "iat", UINT64_MAX))},
         {"issued in the future", key.sign(header, with(goodClaims(), "iat", now + 3600))},
         {"no subject", key.sign(header, with(goodClaims(), "sub", ""))},
         {"changed payload", tampered},
@@ -123,6 +128,18 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
     // None of them made an account: the first good sign-in creates it now.
     auto r = signIn(good);
     EXPECT_EQ(r.status, 200);
+}
+
+TEST_P(SocialSignInTest, TimesWithFractionsAndTheLatestExpiryAreRead) {
+    std::int64_t now = std::time(nullptr);
+    Json header = {{"alg", "RS256"}, {"kid", "key-1"}};
+    for (Json exp : {Json(now + 3600.5), Json(INT64_MAX)}) {
+        Json claims = goodClaims();
+        claims["exp"] = exp;
+        claims["iat"] = now - 10.25;
+        auto r = signIn(key.sign(header, claims));
+        EXPECT_EQ(r.status, 200) << "exp " << exp.dump() << ": " << r.raw;
+    }
 }
 
 TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
