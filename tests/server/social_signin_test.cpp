@@ -154,6 +154,18 @@ TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
     EXPECT_EQ(linked.data(), u.id);
 }
 
+TEST_P(SocialSignInTest, TheProvidersNameIsKeptToItsFirstHundredWholeCharacters) {
+    TestUser u = signUp(*server, *api, "Gina", "gina@example.com");
+    std::string longName = "G";
+    for (int i = 0; i < 120; ++i) longName += "é";
+    Json claims = goodClaims();
+    claims["name"] = longName;
+    ASSERT_EQ(signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, claims)).status, 200);
+    auto login = api->post("login", server->clientToken(), {{"email", u.email}, {"password", u.password}});
+    ASSERT_EQ(login.status, 200) << login.raw;
+    EXPECT_EQ(login.data()["name"], longName.substr(0, 1 + 99 * 2));
+}
+
 VOCABY_BACKENDS(SocialSignInTest);
 
 TEST(SocialSignInOff, WithoutKeysEveryIdentityTokenIsRefused) {
