@@ -3,7 +3,6 @@
 #include "app/ServerApp.h"
 #include "config/ClientToken.h"
 #include "config/Options.h"
-#include "support/TestKey.h"
 
 #include <httplib.h>
 
@@ -29,8 +28,7 @@ FuzzServer &FuzzServer::instance() {
 }
 
 FuzzServer::FuzzServer() {
-    test::TestKey key;
-    std::string keys = dir_.write("jwks.json", key.jwks("fuzz-key"));
+    std::string keys = dir_.write("jwks.json", key_.jwks("fuzz-key"));
     Options options;
     auto error = Options::parse({"--listen", "127.0.0.1:0", "--data-dir", dir_.path() + "/data", "--threads", "2",
                                  "--no-access-log", "--activate-accounts", "--firebase-project", "vocaby-fuzz",
@@ -56,6 +54,10 @@ FuzzServer::FuzzServer() {
     wordId_ = word["_id"].get<std::string>();
     Json folder = call("folders", {{"title", "Nature"}, {"email", kEmail}, {"sets", Json::array({setId_})}}, session_);
     folderId_ = folder["_id"].get<std::string>();
+}
+
+std::string FuzzServer::identityToken(const std::string &claims) const {
+    return key_.signParts(R"({"alg":"RS256","kid":"fuzz-key","typ":"JWT"})", claims);
 }
 
 void FuzzServer::signIn() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "support/ScratchDir.h"
+#include "support/TestKey.h"
 #include "util/Json.h"
 
 #include <memory>
@@ -19,8 +20,8 @@ namespace vocaby::fuzz {
 // The whole vocaby-server (router, handlers, services, SQLite) running in the
 // fuzzer's own process on a free loopback port, so its code is instrumented and
 // checked like the fuzzer's. A learner is signed in and owns a set (public), a
-// word in it and a folder holding it; social sign-in accepts tokens of a key
-// made at start.
+// word in it and a folder holding it; social sign-in trusts a key made at start
+// (project "vocaby-fuzz", key id "fuzz-key").
 class FuzzServer {
 public:
     // Started at the first call; lives until the process ends.
@@ -35,6 +36,9 @@ public:
     // that finds the session gone signs in again and is sent once more.
     Answer post(const std::string &path, const std::string &body, const std::string &contentType, bool signedIn);
 
+    // An identity token of `claims` (any bytes) signed with the key the server trusts.
+    std::string identityToken(const std::string &claims) const;
+
 private:
     FuzzServer();
     std::string expand(const std::string &path) const;
@@ -44,6 +48,7 @@ private:
     void signIn();
 
     ScratchDir dir_{"server"};
+    test::TestKey key_;
     std::unique_ptr<ServerApp> app_;
     std::thread serving_;
     std::unique_ptr<httplib::Client> client_;

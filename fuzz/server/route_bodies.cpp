@@ -1,6 +1,8 @@
 // Request bodies of one route group of vocaby-server, sent through the real
 // router and handlers (FuzzServer). The first byte picks the route of the group
-// ('0' the first), the rest is the body. Every answer must be a JSON envelope
+// ('0' the first), the rest is the body. For social sign-in the rest is claims,
+// a newline and the body: the claims go in signed, as the body's identity token,
+// so the sign-in behind the signature check is reached too. Every answer must be a JSON envelope
 // with a status below 500: bad input is the client's fault, never a crash or an
 // internal error. The group is chosen at build time (VOCABY_ROUTE_GROUP).
 #include "server/FuzzServer.h"
@@ -16,7 +18,8 @@ namespace {
 struct Route {
     const char *path;
     bool signedIn;     // else the client token, as before sign-in
-    bool form = false; // an HTML form's fields (the answer is a page), else a JSON body and envelope
+    bool form = false;   // an HTML form's fields (the answer is a page), else a JSON body and envelope
+    bool claims = false; // signed claims first (social sign-in)
 };
 
 struct Group {
@@ -35,6 +38,7 @@ const std::vector<Group> &groups() {
           {"/api/user/language/{user}", true},
           {"/api/update_user", true},
           {"/api/update_user", false},
+          {"/api/update_user", false, false, true},
           {"/reset-password", false, true}}},
         {"sets", {{"/api/sets", true}, {"/api/sets/{set}", true}, {"/api/sets/copy/{set}", true}}},
         {"folders",
@@ -59,6 +63,14 @@ const Group &group() {
     std::abort();
 }
 
+std::string socialBody(vocaby::fuzz::FuzzServer &server, const std::string &input) {
+    auto newline = input.find('\n');
+    vocaby::Json body = vocaby::Json::parse(newline == std::string::npos ? "{}" : input.substr(newline + 1), nullptr, false);
+    if (!body.is_object()) body = vocaby::Json::object();
+    body["firebaseAuthToken"] = server.identityToken(input.substr(0, newline));
+    return body.dump();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -71,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<Route> &routes = group().routes;
     const Route &route = routes[static_cast<std::uint8_t>(data[0] - '0') % routes.size()];
     std::string body(reinterpret_cast<const char *>(data + 1), size - 1);
-    auto answer = vocaby::fuzz::FuzzServer::instance().post(
+    auto &server = vocaby::fuzz::FuzzServer::instance();
+    if (route.claims) body = socialBody(server, body);
+    auto answer = server.post(
         route.path, body, route.form ? "application/x-www-form-urlencoded" : "application/json", route.signedIn);
     bool envelope = route.form || vocaby::Json::parse(answer.body, nullptr, false).is_object();
     if (answer.status == 0 || answer.status >= 500 || !envelope) {
