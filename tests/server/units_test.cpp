@@ -1,6 +1,7 @@
 // Small pieces of the server library on their own.
 #include "config/Options.h"
 #include "mail/MailMessage.h"
+#include "mail/SmtpMailer.h"
 #include "records/Paging.h"
 #include "util/HostName.h"
 #include "repository/PostgresDatabase.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <stdexcept>
+#include <vector>
 
 using namespace vocaby;
 
@@ -159,4 +162,36 @@ TEST(MailMessageTest, HeadersCannotBeInjectedAndDotsAreStuffed) {
     EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
     EXPECT_NE(eml.find("\r\n..dot\r\n"), std::string::npos);
     EXPECT_NE(eml.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
+}
+
+TEST(SmtpEndpointTest, AddressesAreReadOrRefusedWithAReason) {
+    struct Read {
+        const char *url;
+        bool implicitTls;
+        const char *host;
+        int port;
+        const char *user;
+        const char *password;
+    };
+    for (const Read &r : std::vector<Read>{
+             {"smtp://mail.example.com", false, "mail.example.com", 25, "", ""},
+             {"smtps://mail.example.com", true, "mail.example.com", 465, "", ""},
+             {"smtp://u:p:w@mail.example.com:2525/ignored", false, "mail.example.com", 2525, "u", "p:w"},
+             {"smtp://[::1]:2525", false, "::1", 2525, "", ""},
+             {"smtps://me@[2001:db8::1]", true, "2001:db8::1", 465, "me", ""},
+             {"smtp://127.0.0.1:65535", false, "127.0.0.1", 65535, "", ""},
+         }) {
+        auto e = SmtpMailer::Endpoint::parse(r.url);
+        EXPECT_EQ(e.implicitTls, r.implicitTls) << r.url;
+        EXPECT_EQ(e.host, r.host) << r.url;
+        EXPECT_EQ(e.port, r.port) << r.url;
+        EXPECT_EQ(e.user, r.user) << r.url;
+        EXPECT_EQ(e.password, r.password) << r.url;
+    }
+    // Each refused as a wrong address (std::invalid_argument), never read as port 0
+    // or a host with the port still in it.
+    for (const char *bad : {"http://mail.example.com", "smtp://", "smtp://:25", "smtp://host:", "smtp://host:0",
+                            "smtp://host:65536", "smtp://host:99999999999", "smtp://host:-1", "smtp://host:25x",
+                            "smtp://[::1", "smtp://[::1]x", "smtp://[]:25"})
+        EXPECT_THROW(SmtpMailer::Endpoint::parse(bad), std::invalid_argument) << bad;
 }
