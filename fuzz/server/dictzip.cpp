@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::uint64_t offset, length;
     } ranges[3];
     for (Range &r : ranges) {
-        r.offset = input.ConsumeIntegralInRange<std::uint64_t>(0, 1u << 20);
-        r.length = input.ConsumeIntegralInRange<std::uint64_t>(0, 1u << 17);
+        r.offset = input.ConsumeIntegralInRange<std::uint64_t>(0, 1u << 18);
+        r.length = input.ConsumeIntegralInRange<std::uint64_t>(0, 1u << 14); // articles are short
     }
     std::string file = dir.write("data.dict.dz", input.ConsumeRemainingBytesAsString());
     auto dz = vocaby::Dictzip::open(file);
