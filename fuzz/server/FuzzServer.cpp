@@ -42,6 +42,7 @@ FuzzServer::FuzzServer() {
     clientToken_ = ClientToken::loadOrCreate(options.clientTokenFile);
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
     client_->set_keep_alive(true);
+    client_->set_tcp_nodelay(true); // a body sent after its head does not wait for a delayed ACK
     client_->set_read_timeout(120, 0);
 
     call("register", {{"name", "Fuzz Learner"}, {"email", kEmail}, {"password", kPassword}}, clientToken_);
