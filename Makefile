@@ -58,6 +58,7 @@ fuzz: bootstrap
 
 bench: build
 	@bench/run-server-bench $(BUILD)
+	bench/run-cluster-bench $(BUILD)
 	bench/assistant/hit-rate $(BUILD)/bin/vocaby-server
 	bench/assistant/latency $(BUILD)/bin/vocaby-server
 	cmake --build $(BUILD) --target vocaby-client-bench -j$(JOBS)

@@ -50,8 +50,6 @@ for i in range(1000):
 with open(os.path.join(data_dir, "word-ids.txt"), "w") as f:
     f.write("\n".join(ids) + "\n")
 
-big_set = new_set("Hundred thousand words")
-db = sqlite3.connect(os.path.join(data_dir, "vocaby.db"), timeout=30)
 now = int(time.time())
 machine = random.getrandbits(40)
 
@@ -63,10 +61,13 @@ def rows():
         yield (oid, big_set, user_id, word, meaning, word.lower(), meaning.lower(), "en", "fa", "", now)
 
 
-db.executemany("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang,"
-               " image, created_at) VALUES (?,?,?,?,?,?,?,?,?,?,?)", rows())
-db.commit()
-db.close()
+if big_words > 0:  # 1,000 words in all (run-cluster-bench, on PostgreSQL): no second set
+    big_set = new_set("Hundred thousand words")
+    db = sqlite3.connect(os.path.join(data_dir, "vocaby.db"), timeout=30)
+    db.executemany("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang,"
+                   " image, created_at) VALUES (?,?,?,?,?,?,?,?,?,?,?)", rows())
+    db.commit()
+    db.close()
 
 print(f"BENCH_TOKEN={token}")
 print(f"BENCH_EMAIL={email}")

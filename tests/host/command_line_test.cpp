@@ -1,4 +1,5 @@
 // `vocaby --help` and `--version` answer in a terminal without any display.
+#include "app_test_paths.h"
 #include "build_info.h"
 
 #include <QProcess>
@@ -14,7 +15,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("expectedLines");
-        const QString binary = QStringLiteral(VOCABY_HOST_BINARY);
+        const QString binary = QStringLiteral(VOCABY_CLIENT_BINARY);
         const QString version = QStringLiteral("vocaby " VOCABY_VERSION);
         const QStringList help = {
             QStringLiteral("Usage: %1 [options]").arg(binary),
@@ -40,7 +41,7 @@ private slots:
             environment.remove(QString::fromLatin1(name));
         QProcess vocaby;
         vocaby.setProcessEnvironment(environment);
-        vocaby.start(QStringLiteral(VOCABY_HOST_BINARY), arguments);
+        vocaby.start(QStringLiteral(VOCABY_CLIENT_BINARY), arguments);
         QVERIFY2(vocaby.waitForFinished(60000), "vocaby did not end");
         const QString errors = QString::fromLocal8Bit(vocaby.readAllStandardError());
         QCOMPARE(vocaby.exitStatus(), QProcess::NormalExit);

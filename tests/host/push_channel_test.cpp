@@ -1,5 +1,6 @@
 // The push channel against a real vocaby-server: the device token, messages
 // of the signed-in user only, signing out, and reconnection after a restart.
+#include "app_test_paths.h"
 #include "services/messaging.h"
 #include "services/push_channel.h"
 

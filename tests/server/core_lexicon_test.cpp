@@ -1,5 +1,6 @@
 // The core lexicons the project ships (server/data/lexicon): every line of each
 // is a well-formed entry in its language's script, read here without the server's parser.
+#include "server_test_paths.h"
 #include "support/PersianScript.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Start-up, options, the reply envelope for unknown paths, and a clean stop.
+#include "server_test_paths.h"
 #include "support/Accounts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Mail over SMTP: a small SMTP peer on loopback receives the activation mail; when no
 // SMTP server answers, the mail is kept in the outbox.
+#include "mail/SmtpMailer.h"
 #include "support/Accounts.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,19 @@ TEST(SmtpMail, TheActivationMailGoesOutOverSmtp) {
     EXPECT_NE(peer.commands().find("MAIL FROM:<vocaby@example.org>"), std::string::npos) << peer.commands();
     EXPECT_NE(peer.commands().find("RCPT TO:<alice@example.com>"), std::string::npos);
     EXPECT_TRUE(server.mailsTo("alice@example.com").empty()) << "a delivered mail is not kept";
+}
+
+TEST(SmtpMail, LinesStartingWithADotAreStuffedOnTheWire) {
+    SmtpPeer peer;
+    auto outbox = std::filesystem::temp_directory_path() / ("vocaby-outbox-" + std::to_string(::getpid()));
+    vocaby::SmtpMailer mailer(vocaby::SmtpMailer::Endpoint::parse("smtp://127.0.0.1:" + std::to_string(peer.port())),
+                              std::make_unique<vocaby::OutboxMailer>(outbox.string()));
+    mailer.deliver({"Vocaby <vocaby@example.org>", "Bob <bob@example.com>", "Dots", "first\n.\n.second\nlast"});
+    std::string message = peer.waitForMessage();
+    // A lone "." would have ended the DATA part early; stuffed, the whole body arrives.
+    EXPECT_NE(message.find("\nfirst\n..\n..second\nlast\n"), std::string::npos) << message;
+    EXPECT_NE(peer.commands().find("RCPT TO:<bob@example.com>"), std::string::npos) << peer.commands();
+    std::filesystem::remove_all(outbox);
 }
 
 TEST(SmtpMail, UndeliverableMailIsKeptInTheOutbox) {

@@ -1,8 +1,10 @@
 // Small pieces of the server library on their own.
 #include "config/Options.h"
+#include "http/TrustedProxies.h"
 #include "mail/MailMessage.h"
 #include "mail/SmtpMailer.h"
 #include "records/Paging.h"
+#include "util/Files.h"
 #include "util/HostName.h"
 #include "repository/PostgresDatabase.h"
 #include "util/ObjectId.h"
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 using namespace vocaby;
@@ -85,7 +89,9 @@ TEST(OptionsTest, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
              {"--listen", "host"}, {"--listen", "h:99999"}, {"--threads", "0"}, {"--public-url", "ftp://x"}, {"--db"},
              {"--firebase-project", "p"}, {"--ai-url", "https://ai.example/v1"}, {"--ai-model", "m"},
              {"--ai-url", "ftp://ai.example", "--ai-model", "m"}, {"--ai-timeout", "0"}, {"--ai-key", "sk-1"},
-             {"--ai-url", "https://me:sk-1@ai.example/v1", "--ai-model", "m"}})
+             {"--ai-url", "https://me:sk-1@ai.example/v1", "--ai-model", "m"}, {"--trusted-proxy", "balancer.lan"},
+             {"--trusted-proxy", "10.0.0.0/33"}, {"--trusted-proxy", "::1/129"}, {"--trusted-proxy", "10.0.0.1/"},
+             {"--public-push-url", "http://v.example/push"}})
         EXPECT_TRUE(Options::parse(args, {{"HOME", "/h"}}, bad).has_value()) << args[0];
 }
 
@@ -138,6 +144,46 @@ TEST(OptionsTest, ActivationAtOnceStaysOnServersOnlyThisMachineReaches) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
+TEST(TrustedProxiesTest, TheClientAddressComesFromXForwardedForOnlyThroughATrustedPeer) {
+    Options o;
+    ASSERT_FALSE(Options::parse({"--public-push-url", "wss://v.example/push"},
+                                {{"HOME", "/h"}, {"VOCABY_TRUSTED_PROXY", "10.0.0.5, 192.168.8.0/22,fd00::/8"}}, o));
+    EXPECT_EQ(o.trustedProxies, "10.0.0.5, 192.168.8.0/22,fd00::/8");
+    EXPECT_EQ(o.publicPushUrl, "wss://v.example/push");
+    TrustedProxies proxies;
+    ASSERT_FALSE(TrustedProxies::parse(o.trustedProxies, proxies));
+    TrustedProxies none;
+    ASSERT_FALSE(TrustedProxies::parse("", none));
+    EXPECT_TRUE(none.empty());
+
+    struct Case {
+        const TrustedProxies &trusted;
+        std::string peer;
+        std::vector<std::string> forwardedFor;
+        std::string client;
+    };
+    const std::vector<Case> cases = {
+        {none, "10.0.0.5", {"203.0.113.7"}, "10.0.0.5"},                   // nothing trusted by default
+        {proxies, "10.0.0.6", {"203.0.113.7"}, "10.0.0.6"},                // a peer that is not the balancer
+        {proxies, "10.0.0.5", {}, "10.0.0.5"},                             // the balancer's own request
+        {proxies, "10.0.0.5", {"203.0.113.7"}, "203.0.113.7"},
+        {proxies, "::ffff:10.0.0.5", {"203.0.113.7"}, "203.0.113.7"},      // a dual-stack listener's peer
+        {proxies, "10.0.0.5", {"198.51.100.1, 203.0.113.7"}, "203.0.113.7"}, // what the client sent is left of it
+        {proxies, "10.0.0.5", {"198.51.100.1", "203.0.113.7"}, "203.0.113.7"}, // the same as two header lines
+        {proxies, "10.0.0.5", {"203.0.113.7, 192.168.9.200"}, "192.168.9.200"}, // the balancer's entry only
+        {proxies, "10.0.0.5", {"2001:DB8:0::1"}, "2001:db8::1"},           // one spelling per address
+        {proxies, "fd12::3", {"::ffff:203.0.113.7"}, "203.0.113.7"},
+        {proxies, "10.0.0.5", {"203.0.113.7, unknown"}, "10.0.0.5"},       // garbage: the peer stays the client
+        {proxies, "10.0.0.5", {"203.0.113.7, 10.0.0.5"}, "10.0.0.5"},      // a client on the balancer's machine
+        {proxies, "10.0.0.5", {"  "}, "10.0.0.5"},
+        {proxies, "192.168.12.1", {"203.0.113.7"}, "192.168.12.1"},        // just outside the /22
+    };
+    for (const Case &c : cases) {
+        std::string what = c.peer + " <- " + (c.forwardedFor.empty() ? "" : c.forwardedFor.back());
+        EXPECT_EQ(c.trusted.clientAddress(c.peer, c.forwardedFor), c.client) << what;
+    }
+}
+
 TEST(HostNameTest, LoopbackHostsAndTheHostOfAnAddress) {
     for (const char *host : {"localhost", "LocalHost", "127.0.0.1", "127.8.9.10", "::1", "[::1]", "::ffff:127.0.0.1",
                              "0:0:0:0:0:0:0:1"})
@@ -156,11 +202,12 @@ TEST(HostNameTest, LoopbackHostsAndTheHostOfAnAddress) {
     for (const auto &[url, host] : urls) EXPECT_EQ(HostName::ofUrl(url), host) << url;
 }
 
-TEST(MailMessageTest, HeadersCannotBeInjectedAndDotsAreStuffed) {
+TEST(MailMessageTest, HeadersCannotBeInjectedAndTheBodyIsKeptAsWritten) {
     MailMessage m{"Vocaby <no-reply@localhost>", "a@b.co\r\nBcc: evil@x.y", "Hi", "line\n.dot\nend"};
     std::string eml = m.toEml("id@vocaby", 0);
     EXPECT_EQ(eml.find("\r\nBcc:"), std::string::npos);
-    EXPECT_NE(eml.find("\r\n..dot\r\n"), std::string::npos);
+    // An .eml file holds the message itself; dots are stuffed only on the SMTP wire.
+    EXPECT_NE(eml.find("\r\nline\r\n.dot\r\nend\r\n"), std::string::npos);
     EXPECT_NE(eml.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
 }
 
@@ -192,6 +239,21 @@ TEST(SmtpEndpointTest, AddressesAreReadOrRefusedWithAReason) {
     // or a host with the port still in it.
     for (const char *bad : {"http://mail.example.com", "smtp://", "smtp://:25", "smtp://host:", "smtp://host:0",
                             "smtp://host:65536", "smtp://host:99999999999", "smtp://host:-1", "smtp://host:25x",
-                            "smtp://[::1", "smtp://[::1]x", "smtp://[]:25"})
+                            "smtp://[::1", "smtp://[::1]x", "smtp://[]:25", "mail.example.com",
+                            "smtp://host:port", "smtp://user@:25"})
         EXPECT_THROW(SmtpMailer::Endpoint::parse(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(SmtpMailer::Endpoint::parse("smtp://[::1]:2525").url(), "smtp://[::1]:2525/vocaby");
+}
+
+TEST(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    fs::path shared = fs::temp_directory_path() / ("vocaby-shared-" + std::to_string(::getpid()));
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+    Files::createPrivateDirectory(shared.string()); // as when --data-dir names /tmp
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::all | fs::perms::sticky_bit);
+    fs::path fresh = shared / "data" / "outbox";
+    Files::createPrivateDirectory(fresh.string());
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_all);
+    fs::remove_all(shared);
 }

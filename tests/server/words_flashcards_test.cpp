@@ -54,6 +54,32 @@ TEST_P(WordsFlashcardsTest, WordsAreStoredEditedAndListedInOrder) {
     EXPECT_EQ(api->post("words", alice.token, {{"word", ""}, {"meaning", "x"}, {"set_id", id(set)}}).status, 400);
 }
 
+TEST_P(WordsFlashcardsTest, AListIsWrittenAsEachWordIsWrittenAlone) {
+    // Texts a hand-written JSON writer could get wrong; the list is written row by row, a
+    // single word through the tree writer: the two must agree to the byte.
+    const std::string texts[] = {"quote \" and \\ back", "tab \t line \n return \r",
+                                 "\x01\b\f\x1f\x7f controls", "سلام — 中文 😀 \xe2\x80\xa8", " spaces "};
+    for (const std::string &text : texts) createWord(*api, alice, id(set), text, text + " meaning");
+    auto r = api->get("words", alice.token,
+                      {{"set_id", id(set)}, {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}});
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.contentType, "application/json; charset=utf-8");
+    EXPECT_EQ(r.raw, r.body.dump()) << "compact, in the members' order, escaped as the tree writer escapes";
+    ASSERT_EQ(r.data().size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const Json &listed = r.data()[i];
+        EXPECT_EQ(listed["word"], texts[i]);
+        auto alone = api->get("words/" + listed["_id"].get<std::string>(), alice.token);
+        ASSERT_EQ(alone.status, 200);
+        EXPECT_EQ(listed.dump(), alone.data().dump());
+    }
+    std::vector<std::string> members;
+    for (auto it = r.body.begin(); it != r.body.end(); ++it) members.push_back(it.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"success", "message", "data", "paging"}));
+    EXPECT_EQ(r.body["paging"]["count"], 5);
+    EXPECT_EQ(r.body["paging"]["total"], 5);
+}
+
 TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     Json batch = Json::array();

@@ -20,6 +20,7 @@
 #include "services/StatisticsService.h"
 #include "services/WordService.h"
 #include "util/Crypto.h"
+#include "util/Files.h"
 #include "util/Log.h"
 
 #include <sys/stat.h>
@@ -41,8 +42,7 @@ ServerApp::~ServerApp() = default;
 
 int ServerApp::start() {
     Crypto::init();
-    std::filesystem::create_directories(options_.dataDir);
-    ::chmod(options_.dataDir.c_str(), 0700);
+    Files::createPrivateDirectory(options_.dataDir);
     std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
 
     db_ = Database::open(options_.db, options_.threads + 2);
@@ -73,8 +73,14 @@ int ServerApp::start() {
         Log::info("vocaby.ai", "language model: " + languageModel_->describe() + ", the offline engine when it fails");
     }
     exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
+    TrustedProxies proxies;
+    TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
-                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl});
+                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
+                                                       proxies});
+    if (!proxies.empty())
+        Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
+                                     " are taken from X-Forwarded-For");
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
     PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};
@@ -83,9 +89,11 @@ int ServerApp::start() {
     if (pushHub_->bind() <= 0)
         throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort) +
                                  " for the push channel");
+    Log::info("vocaby.push", "push channel on " + pushHub_->url() +
+                                 (options_.publicPushUrl.empty() ? "" : ", told to devices as " + options_.publicPushUrl));
 
     HttpServer::Settings settings;
-    settings.pushUrl = pushHub_->url();
+    settings.pushUrl = options_.publicPushUrl.empty() ? pushHub_->url() : options_.publicPushUrl;
     settings.threads = options_.threads;
     settings.accessLog = options_.accessLog;
     http_ = std::make_unique<HttpServer>(*context_, settings);

@@ -1,5 +1,6 @@
 #include "config/Options.h"
 
+#include "http/TrustedProxies.h"
 #include "util/HostName.h"
 
 #include <cstdlib>
@@ -83,6 +84,22 @@ const std::vector<Spec> &specs() {
              if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return "--public-url must be an http(s) address";
              o.publicUrl = v;
              while (!o.publicUrl.empty() && o.publicUrl.back() == '/') o.publicUrl.pop_back();
+             return std::nullopt;
+         }},
+        {"--public-push-url", "VOCABY_PUBLIC_PUSH_URL",
+         "ws(s):// address of the push channel told to devices (default the push listener's own)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.rfind("ws://", 0) != 0 && v.rfind("wss://", 0) != 0) return "--public-push-url must be a ws(s) address";
+             o.publicPushUrl = v;
+             return std::nullopt;
+         }},
+        {"--trusted-proxy", "VOCABY_TRUSTED_PROXY",
+         "addresses or CIDR ranges of load balancers, comma-separated, whose X-Forwarded-For names the client "
+         "(default none: the peer is the client)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             TrustedProxies proxies;
+             if (auto error = TrustedProxies::parse(v, proxies)) return "--trusted-proxy: " + *error;
+             o.trustedProxies = v;
              return std::nullopt;
          }},
         {"--firebase-project", "VOCABY_FIREBASE_PROJECT", "Firebase project id accepted for Google/Apple sign-in",

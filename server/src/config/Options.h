@@ -18,6 +18,10 @@ struct Options {
     std::string mailOutbox;
     std::string smtp;
     std::string publicUrl;
+    // Behind a load balancer: the push channel's address as devices reach it, and the
+    // balancers whose X-Forwarded-For gives the client address (none by default).
+    std::string publicPushUrl;
+    std::string trustedProxies;
     std::string mailFrom = "Vocaby <no-reply@localhost>";
     std::string firebaseProject;
     std::string firebaseJwks;

@@ -1,4 +1,6 @@
 #pragma once
+#include "http/TrustedProxies.h"
+
 #include <string>
 
 namespace vocaby {
@@ -15,7 +17,7 @@ class StatisticsService;
 class WordService;
 
 // What the route groups reach: the services, the optional language model, and the
-// public address of the server.
+// public address of the server and the load balancers it trusts.
 struct ApiContext {
     SessionService &sessions;
     AccountService &accounts;
@@ -28,6 +30,7 @@ struct ApiContext {
     ExamService &exams;
     const LanguageModel *languageModel; // none: the offline engine answers alone
     std::string publicUrl;
+    TrustedProxies trustedProxies;
 };
 
 } // namespace vocaby

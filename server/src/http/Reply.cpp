@@ -5,8 +5,15 @@
 namespace vocaby {
 
 void Reply::json(httplib::Response &res, int status, const Json &body) {
+    json(res, status, body.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void Reply::json(httplib::Response &res, int status, std::string &&body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    // As set_content does, but the body is moved in, not copied.
+    res.body = std::move(body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
 void Reply::ok(httplib::Response &res, const Json &data, const std::string &messageKey) {

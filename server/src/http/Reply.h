@@ -13,6 +13,8 @@ namespace vocaby {
 class Reply {
 public:
     static void json(httplib::Response &res, int status, const Json &body);
+    // A body already written as JSON.
+    static void json(httplib::Response &res, int status, std::string &&body);
     // {"success": true, "message": key, "data": data}
     static void ok(httplib::Response &res, const Json &data, const std::string &messageKey = "success");
     // {"success": true, "message": "success", "data": [...], "paging": {...}}

@@ -1,5 +1,6 @@
 #include "http/RequestContext.h"
 
+#include "http/TrustedProxies.h"
 #include "services/ServiceError.h"
 #include "services/SessionService.h"
 #include "util/ObjectId.h"
@@ -9,8 +10,8 @@
 
 namespace vocaby {
 
-RequestContext::RequestContext(const httplib::Request &req, SessionService &sessions)
-    : req_(req), sessions_(sessions) {}
+RequestContext::RequestContext(const httplib::Request &req, SessionService &sessions, const TrustedProxies &proxies)
+    : req_(req), sessions_(sessions), proxies_(proxies) {}
 
 std::string RequestContext::bearer() const {
     std::string header = req_.get_header_value("Authorization");
@@ -46,7 +47,13 @@ std::string RequestContext::idParam(std::size_t index) const {
     return Text::asciiLower(id);
 }
 
-std::string RequestContext::clientAddress() const { return req_.remote_addr; }
+std::string RequestContext::clientAddress() const {
+    if (proxies_.empty()) return req_.remote_addr;
+    std::vector<std::string> forwardedFor;
+    auto [from, to] = req_.headers.equal_range("X-Forwarded-For");
+    for (auto it = from; it != to; ++it) forwardedFor.push_back(it->second);
+    return proxies_.clientAddress(req_.remote_addr, forwardedFor);
+}
 
 std::optional<std::string> RequestContext::query(const std::string &name) const {
     if (!req_.has_param(name.c_str())) return std::nullopt;

@@ -12,14 +12,16 @@ struct Request;
 namespace vocaby {
 
 class SessionService;
+class TrustedProxies;
 
 // One request as the routes see it: its bearer value, its caller and its JSON body.
 class RequestContext {
 public:
-    RequestContext(const httplib::Request &req, SessionService &sessions);
+    RequestContext(const httplib::Request &req, SessionService &sessions, const TrustedProxies &proxies);
     const httplib::Request &request() const { return req_; }
     std::string bearer() const;
-    // The address the request came from (the peer of the connection).
+    // The address the request came from: the peer of the connection, or the client
+    // a trusted load balancer names in X-Forwarded-For.
     std::string clientAddress() const;
     // The signed-in user, or a 401 refusal.
     Caller requireSession();
@@ -34,6 +36,7 @@ public:
 private:
     const httplib::Request &req_;
     SessionService &sessions_;
+    const TrustedProxies &proxies_;
     std::optional<Json> body_;
 };
 

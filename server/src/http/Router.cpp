@@ -11,7 +11,7 @@ std::function<void(const httplib::Request &, httplib::Response &)> Router::wrap(
     ApiContext &context = context_;
     return [&context, handler](const httplib::Request &req, httplib::Response &res) {
         ErrorHandler::guard(req, res, [&] {
-            RequestContext ctx(req, context.sessions);
+            RequestContext ctx(req, context.sessions, context.trustedProxies);
             handler(ctx, res);
         });
     };

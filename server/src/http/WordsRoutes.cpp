@@ -1,6 +1,7 @@
 #include "http/WordsRoutes.h"
 
 #include "http/JsonInput.h"
+#include "http/ListReply.h"
 #include "http/PageParams.h"
 #include "http/Reply.h"
 #include "repository/WordRepository.h"
@@ -41,11 +42,11 @@ void WordsRoutes::install(Router &router) {
         std::optional<std::string> setId = ctx.query("set_id");
         if (setId && !ObjectId::isValid(*setId)) throw ServiceError::badRequest("error.id.invalid");
         if (setId) setId = Text::asciiLower(*setId);
-        auto result = api.words.list(caller, setId, page);
-        Json data = Json::array();
-        for (const Word &w : result.words) data.push_back(w.toJson());
-        Reply::list(res, std::move(data),
-                    Paging::toJson(page, result.total, static_cast<std::int64_t>(result.words.size())));
+        // Each row is written into the reply as it is read.
+        ListReply reply;
+        std::int64_t total = api.words.eachInList(caller, setId, page,
+                                                  [&reply](const WordView &word) { word.write(reply.item()); });
+        reply.send(res, page, total);
     });
 
     router.post("words", [&api](RequestContext &ctx, httplib::Response &res) {

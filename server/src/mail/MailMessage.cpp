@@ -38,7 +38,6 @@ std::string MailMessage::toEml(const std::string &messageId, long long dateSecon
         std::size_t end = body.find('\n', start);
         std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '.') line.insert(line.begin(), '.');
         eml += line + "\r\n";
         if (end == std::string::npos) break;
         start = end + 1;

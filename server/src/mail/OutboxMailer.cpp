@@ -1,6 +1,7 @@
 #include "mail/OutboxMailer.h"
 
 #include "util/Clock.h"
+#include "util/Files.h"
 #include "util/Log.h"
 #include "util/ObjectId.h"
 
@@ -14,8 +15,7 @@
 namespace vocaby {
 
 OutboxMailer::OutboxMailer(std::string directory) : directory_(std::move(directory)) {
-    std::filesystem::create_directories(directory_);
-    ::chmod(directory_.c_str(), 0700);
+    Files::createPrivateDirectory(directory_);
 }
 
 void OutboxMailer::send(const MailMessage &message) {

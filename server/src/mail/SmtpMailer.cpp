@@ -1,12 +1,16 @@
 #include "mail/SmtpMailer.h"
 
-#include "mail/SmtpSession.h"
 #include "util/Clock.h"
-#include "util/Crypto.h"
 #include "util/HostName.h"
 #include "util/Log.h"
 #include "util/ObjectId.h"
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -96,34 +100,76 @@ void SmtpMailer::run() {
     }
 }
 
-static std::string addressOf(const std::string &mailbox) {
+namespace {
+
+std::string addressOf(const std::string &mailbox) {
     auto lt = mailbox.find('<');
     auto gt = mailbox.find('>');
     if (lt != std::string::npos && gt != std::string::npos && gt > lt) return mailbox.substr(lt + 1, gt - lt - 1);
     return mailbox;
 }
 
+// Feeds the message to libcurl, which stuffs leading dots and ends the DATA part itself.
+struct Upload {
+    std::string data;
+    std::size_t offset = 0;
+};
+
+std::size_t readUpload(char *buffer, std::size_t size, std::size_t count, void *user) {
+    auto *upload = static_cast<Upload *>(user);
+    std::size_t n = std::min(size * count, upload->data.size() - upload->offset);
+    std::memcpy(buffer, upload->data.data() + upload->offset, n);
+    upload->offset += n;
+    return n;
+}
+
+using Curl = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Recipients = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+} // namespace
+
+std::string SmtpMailer::Endpoint::url() const {
+    bool ipv6 = host.find(':') != std::string::npos;
+    // The path names the domain libcurl greets the server with (EHLO vocaby).
+    return (implicitTls ? "smtps://" : "smtp://") + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) +
+           "/vocaby";
+}
+
 void SmtpMailer::deliver(const MailMessage &message) {
-    SmtpSession s(endpoint_.host, endpoint_.port, endpoint_.implicitTls);
-    s.expect(220);
-    std::string ehlo = s.command("EHLO vocaby", 250);
-    if (!endpoint_.implicitTls && ehlo.find("STARTTLS") != std::string::npos) {
-        s.command("STARTTLS", 220);
-        s.startTls();
-        ehlo = s.command("EHLO vocaby", 250);
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Curl curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) throw std::runtime_error("libcurl could not start a transfer");
+    Upload upload{message.toEml(ObjectId::generate() + "@vocaby", Clock::nowSeconds())};
+    std::string from = "<" + addressOf(message.from) + ">";
+    Recipients to(curl_slist_append(nullptr, ("<" + addressOf(message.to) + ">").c_str()), curl_slist_free_all);
+    std::string url = endpoint_.url();
+    char error[CURL_ERROR_SIZE] = "";
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    // STARTTLS whenever the server offers it; credentials never travel in the clear, except
+    // to a server on this machine.
+    bool credentials = !endpoint_.user.empty();
+    bool mustEncrypt = credentials && !HostName::isLoopback(endpoint_.host);
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(mustEncrypt ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (credentials) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, endpoint_.user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, endpoint_.password.c_str());
     }
-    if (!endpoint_.user.empty()) {
-        if (!s.encrypted() && !HostName::isLoopback(endpoint_.host))
-            throw std::runtime_error("refusing to send SMTP credentials without TLS");
-        std::string plain = std::string(1, '\0') + endpoint_.user + std::string(1, '\0') + endpoint_.password;
-        s.command("AUTH PLAIN " + Crypto::base64(plain), 235);
-    }
-    s.command("MAIL FROM:<" + addressOf(message.from) + ">", 250);
-    s.command("RCPT TO:<" + addressOf(message.to) + ">", 250);
-    s.command("DATA", 354);
-    s.sendRaw(message.toEml(ObjectId::generate() + "@vocaby", Clock::nowSeconds()) + ".\r\n");
-    s.expect(250);
-    s.command("QUIT", 221);
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, to.get());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
+    CURLcode result = curl_easy_perform(c);
+    if (result != CURLE_OK)
+        throw std::runtime_error(std::string("SMTP delivery failed: ") + (*error ? error : curl_easy_strerror(result)));
 }
 
 std::unique_ptr<Mailer> Mailer::create(const std::string &outboxDir, const std::string &smtpUrl) {

@@ -9,9 +9,11 @@
 
 namespace vocaby {
 
-// Delivers through an SMTP server on a background thread:
-// smtp://[user:password@]host[:port] (STARTTLS when offered) or smtps://... (TLS from the start).
-// A message that cannot be delivered is kept in the outbox folder.
+// Delivers through an SMTP server on a background thread, with libcurl:
+// smtp://[user:password@]host[:port] (STARTTLS when offered, required before credentials
+// unless the server is on this machine) or smtps://... (TLS from the start). Certificates
+// are checked against the system's authorities. A message that cannot be delivered is
+// kept in the outbox folder.
 class SmtpMailer : public Mailer {
 public:
     struct Endpoint {
@@ -21,6 +23,7 @@ public:
         std::string user;
         std::string password;
         static Endpoint parse(const std::string &url); // throws std::invalid_argument
+        std::string url() const;                        // as libcurl takes it
     };
     SmtpMailer(Endpoint endpoint, std::unique_ptr<OutboxMailer> fallback);
     ~SmtpMailer() override;

@@ -1,18 +1,10 @@
 #include "records/Word.h"
 
-
-
 namespace vocaby {
 
 Json Word::toJson() const {
     Json j = Json::object();
-    j["_id"] = id;
-    j["from"] = from;
-    j["to"] = to;
-    j["set_id"] = setId;
-    j["word"] = word;
-    j["meaning"] = meaning;
-    j["image"] = image;
+    members(*this, [&j](const char *name, const std::string &value) { j[name] = value; });
     return j;
 }
 

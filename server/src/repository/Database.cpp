@@ -13,21 +13,44 @@ const std::string &Row::text(std::size_t i) const {
     return c ? *c : empty;
 }
 
-std::int64_t Row::integer(std::size_t i) const {
-    const auto &c = columns_.at(i);
-    if (!c || c->empty()) return 0;
+namespace {
+
+std::int64_t integerOf(std::string_view c) {
+    if (c.empty()) return 0;
     std::int64_t v = 0;
-    const char *begin = c->data();
-    auto [ptr, ec] = std::from_chars(begin, begin + c->size(), v);
+    auto [ptr, ec] = std::from_chars(c.data(), c.data() + c.size(), v);
     if (ec != std::errc()) {
         // Values such as "3.0" from aggregate functions.
         try {
-            return static_cast<std::int64_t>(std::stod(*c));
+            return static_cast<std::int64_t>(std::stod(std::string(c)));
         } catch (...) {
             return 0;
         }
     }
     return v;
+}
+
+} // namespace
+
+std::int64_t RowView::integer(std::size_t i) const { return integerOf(text(i)); }
+
+Row::Row(const RowView &view) {
+    columns_.reserve(view.size());
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        if (view.isNull(i)) columns_.emplace_back(std::nullopt);
+        else columns_.emplace_back(std::string(view.text(i)));
+    }
+}
+
+std::int64_t Row::integer(std::size_t i) const {
+    const auto &c = columns_.at(i);
+    return c ? integerOf(*c) : 0;
+}
+
+Rows DbTransaction::query(const std::string &sql, const SqlParams &params) {
+    Rows rows;
+    each(sql, params, [&rows](const RowView &row) { rows.emplace_back(row); });
+    return rows;
 }
 
 std::optional<Row> DbTransaction::queryOne(const std::string &sql, const SqlParams &params) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,9 +29,23 @@ private:
 
 using SqlParams = std::vector<SqlParam>;
 
+// One row as the database gives it, valid only while it is visited: no column is copied.
+class RowView {
+public:
+    explicit RowView(const std::vector<std::optional<std::string_view>> &columns) : columns_(columns) {}
+    std::string_view text(std::size_t i) const { return columns_.at(i).value_or(std::string_view()); }
+    std::int64_t integer(std::size_t i) const;
+    bool isNull(std::size_t i) const { return !columns_.at(i).has_value(); }
+    std::size_t size() const { return columns_.size(); }
+
+private:
+    const std::vector<std::optional<std::string_view>> &columns_;
+};
+
+// One row kept after its query.
 class Row {
 public:
-    explicit Row(std::vector<std::optional<std::string>> columns) : columns_(std::move(columns)) {}
+    explicit Row(const RowView &view);
     const std::string &text(std::size_t i) const;
     std::int64_t integer(std::size_t i) const;
     bool boolean(std::size_t i) const { return integer(i) != 0; }
@@ -58,7 +73,10 @@ private:
 class DbTransaction {
 public:
     virtual ~DbTransaction() = default;
-    virtual Rows query(const std::string &sql, const SqlParams &params = {}) = 0;
+    // Calls `visit` for each row, in order, while the statement runs.
+    virtual void each(const std::string &sql, const SqlParams &params,
+                      const std::function<void(const RowView &)> &visit) = 0;
+    Rows query(const std::string &sql, const SqlParams &params = {});
     // Returns the number of rows changed.
     virtual std::int64_t execute(const std::string &sql, const SqlParams &params = {}) = 0;
     virtual void commit() = 0;

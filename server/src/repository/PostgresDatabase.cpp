@@ -2,11 +2,28 @@
 
 #include <pqxx/pqxx>
 
+#include <unordered_map>
+
 namespace vocaby {
 
 struct PgConnection {
-    explicit PgConnection(const std::string &url) : conn(url) {}
+    explicit PgConnection(const std::string &url) : conn(url) {
+        // Statements are prepared once per connection, but still planned for each call's values
+        // (a generic plan could not weigh a search needle against the trigram indexes).
+        conn.set_variable("plan_cache_mode", "force_custom_plan");
+    }
+
+    // The name of `sql` prepared on this connection (prepared at its first use).
+    const std::string &prepared(const std::string &sql) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) return it->second;
+        std::string name = "s" + std::to_string(statements.size() + 1);
+        conn.prepare(name, PostgresDatabase::numberPlaceholders(sql));
+        return statements.emplace(sql, std::move(name)).first->second;
+    }
+
     pqxx::connection conn;
+    std::unordered_map<std::string, std::string> statements; // SQL → prepared statement
 };
 
 namespace {
@@ -35,20 +52,18 @@ public:
             pool_.release(std::move(conn_));
         }
     }
-    Rows query(const std::string &sql, const SqlParams &params) override {
+    void each(const std::string &sql, const SqlParams &params,
+              const std::function<void(const RowView &)> &visit) override {
         pqxx::result result = run(sql, params);
-        Rows rows;
-        rows.reserve(result.size());
+        std::vector<std::optional<std::string_view>> columns(static_cast<std::size_t>(result.columns()));
         for (const auto &r : result) {
-            std::vector<std::optional<std::string>> columns;
-            columns.reserve(r.size());
+            std::size_t c = 0;
             for (const auto &f : r) {
-                if (f.is_null()) columns.emplace_back(std::nullopt);
-                else columns.emplace_back(std::string(f.c_str(), f.size()));
+                if (f.is_null()) columns[c++].reset();
+                else columns[c++].emplace(f.c_str(), f.size());
             }
-            rows.emplace_back(std::move(columns));
+            visit(RowView(columns));
         }
-        return rows;
     }
     std::int64_t execute(const std::string &sql, const SqlParams &params) override {
         return static_cast<std::int64_t>(run(sql, params).affected_rows());
@@ -70,8 +85,8 @@ private:
         values.reserve(params.size());
         for (const auto &p : params) values.push_back(p.value() ? p.value()->c_str() : nullptr);
         try {
-            return work_->exec_params(PostgresDatabase::numberPlaceholders(sql),
-                                      pqxx::prepare::make_dynamic_params(values.begin(), values.end()));
+            return work_->exec_prepared(conn_->prepared(sql),
+                                        pqxx::prepare::make_dynamic_params(values.begin(), values.end()));
         } catch (const pqxx::integrity_constraint_violation &e) {
             throw DbError(DbError::Kind::Constraint, e.what());
         } catch (const pqxx::broken_connection &e) {

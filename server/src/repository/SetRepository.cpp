@@ -66,6 +66,12 @@ std::optional<WordSet> SetRepository::find(const std::string &id) {
     return std::move(one.front());
 }
 
+std::optional<SetRepository::Access> SetRepository::access(const std::string &id) {
+    auto row = tx_.queryOne("SELECT user_id, is_public FROM word_sets WHERE id = ?", {id});
+    if (!row) return std::nullopt;
+    return Access{row->text(0), row->boolean(1)};
+}
+
 std::vector<WordSet> SetRepository::list(const Filter &filter, const PageRequest &page) {
     SqlParams params;
     std::string sql = kSelect + where(filter, params);

@@ -14,8 +14,15 @@ public:
         std::optional<std::string> to;
         std::optional<std::string> folderId;
     };
+    // Who may see a set: its owner, and everybody when it is public.
+    struct Access {
+        std::string userId;
+        bool isPublic = false;
+    };
     explicit SetRepository(DbTransaction &tx) : tx_(tx) {}
     std::optional<WordSet> find(const std::string &id);
+    // A set's owner and visibility alone (find also counts its words and answers).
+    std::optional<Access> access(const std::string &id);
     std::vector<WordSet> list(const Filter &filter, const PageRequest &page);
     std::int64_t count(const Filter &filter);
     void insert(const WordSet &set, std::int64_t now);

@@ -15,18 +15,13 @@ constexpr std::int64_t kScanCostRatio = 8;
 
 const char *kSelect = "SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image FROM words";
 
-Word fromRow(const Row &row) {
-    Word w;
-    w.id = row.text(0);
-    w.setId = row.text(1);
-    w.userId = row.text(2);
-    w.word = row.text(3);
-    w.meaning = row.text(4);
-    w.from = row.text(5);
-    w.to = row.text(6);
-    w.image = row.text(7);
-    return w;
+// The columns of kSelect, in its order.
+WordView viewOf(const RowView &row) {
+    return WordView{row.text(0), row.text(1), row.text(2), row.text(3),
+                    row.text(4), row.text(5), row.text(6), row.text(7)};
 }
+
+Word fromRow(const RowView &row) { return viewOf(row).copy(); }
 
 std::string orderClause(const PageRequest &page) {
     std::string direction = page.orderReverse ? " DESC" : " ASC";
@@ -42,20 +37,22 @@ bool WordRepository::isSortable(const std::string &orderBy) {
 }
 
 std::optional<Word> WordRepository::find(const std::string &id) {
-    auto row = tx_.queryOne(std::string(kSelect) + " WHERE id = ?", {id});
-    if (!row) return std::nullopt;
-    return fromRow(*row);
+    std::optional<Word> word;
+    tx_.each(std::string(kSelect) + " WHERE id = ?", {id}, [&word](const RowView &row) { word = fromRow(row); });
+    return word;
+}
+
+void WordRepository::eachInList(const std::optional<std::string> &setId, const std::string &userId,
+                                const PageRequest &page, const std::function<void(const WordView &)> &visit) {
+    std::string sql = std::string(kSelect) + (setId ? " WHERE set_id = ?" : " WHERE user_id = ?") + orderClause(page);
+    tx_.each(sql, {setId ? *setId : userId, page.pageSize, page.offset()},
+             [&visit](const RowView &row) { visit(viewOf(row)); });
 }
 
 std::vector<Word> WordRepository::list(const std::optional<std::string> &setId, const std::string &userId,
                                        const PageRequest &page) {
     std::vector<Word> words;
-    Rows rows = setId ? tx_.query(std::string(kSelect) + " WHERE set_id = ?" + orderClause(page),
-                                  {*setId, page.pageSize, page.offset()})
-                      : tx_.query(std::string(kSelect) + " WHERE user_id = ?" + orderClause(page),
-                                  {userId, page.pageSize, page.offset()});
-    words.reserve(rows.size());
-    for (const Row &row : rows) words.push_back(fromRow(row));
+    eachInList(setId, userId, page, [&words](const WordView &word) { words.push_back(word.copy()); });
     return words;
 }
 
@@ -121,10 +118,10 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
     SqlParams pageParams = params;
     pageParams.emplace_back(page.pageSize);
     pageParams.emplace_back(page.offset());
-    for (const Row &row : tx_.query(pageSql, pageParams)) {
+    tx_.each(pageSql, pageParams, [&](const RowView &row) {
         words.push_back(fromRow(row));
         total = row.integer(8);
-    }
+    });
     if (words.empty() && page.offset() > 0) // a page past the end still reports the total
         total = tx_.queryCount("SELECT COUNT(*)" + from, params);
     return words;

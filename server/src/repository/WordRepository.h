@@ -1,6 +1,7 @@
 #pragma once
 #include "records/Paging.h"
 #include "records/Word.h"
+#include "records/WordView.h"
 #include "repository/Database.h"
 
 namespace vocaby {
@@ -12,6 +13,9 @@ public:
     // Words of one set, or of every set of a user when setId is none.
     std::vector<Word> list(const std::optional<std::string> &setId, const std::string &userId,
                            const PageRequest &page);
+    // The same page, each word visited as it is read (no copies).
+    void eachInList(const std::optional<std::string> &setId, const std::string &userId, const PageRequest &page,
+                    const std::function<void(const WordView &)> &visit);
     std::int64_t count(const std::optional<std::string> &setId, const std::string &userId);
     // One page of the user's words whose word or meaning contains the folded needle, in the
     // order of their ids, and the number of all matches. Needles of three or more characters

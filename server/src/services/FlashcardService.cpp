@@ -21,7 +21,7 @@ FlashcardService::Page FlashcardService::list(const Caller &caller, const std::o
 FlashcardResult FlashcardService::record(const Caller &caller, const std::string &setId, const std::string &wordId,
                                          bool passed) {
     auto tx = db_.begin(true);
-    Ownership::ownSet(*tx, caller, setId);
+    Ownership::requireOwnSet(*tx, caller, setId);
     Word word = Ownership::ownWord(*tx, caller, wordId);
     if (word.setId != setId) throw ServiceError::notFound("error.word.notfound");
     FlashcardResult result = FlashcardRepository(*tx).record(caller.userId, setId, wordId, passed, Clock::nowMillis());

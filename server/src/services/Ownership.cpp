@@ -8,16 +8,34 @@
 
 namespace vocaby {
 
+namespace {
+
+// A set the caller may not have answers as a missing one.
+template <typename S> void requireSet(const std::optional<S> &set, const Caller &caller, bool publicToo) {
+    if (!set || (set->userId != caller.userId && !(publicToo && set->isPublic)))
+        throw ServiceError::notFound("error.set.notfound");
+}
+
+} // namespace
+
 WordSet Ownership::ownSet(DbTransaction &tx, const Caller &caller, const std::string &setId) {
     auto set = SetRepository(tx).find(setId);
-    if (!set || set->userId != caller.userId) throw ServiceError::notFound("error.set.notfound");
+    requireSet(set, caller, false);
     return *set;
 }
 
 WordSet Ownership::readableSet(DbTransaction &tx, const Caller &caller, const std::string &setId) {
     auto set = SetRepository(tx).find(setId);
-    if (!set || (set->userId != caller.userId && !set->isPublic)) throw ServiceError::notFound("error.set.notfound");
+    requireSet(set, caller, true);
     return *set;
+}
+
+void Ownership::requireOwnSet(DbTransaction &tx, const Caller &caller, const std::string &setId) {
+    requireSet(SetRepository(tx).access(setId), caller, false);
+}
+
+void Ownership::requireReadableSet(DbTransaction &tx, const Caller &caller, const std::string &setId) {
+    requireSet(SetRepository(tx).access(setId), caller, true);
 }
 
 Folder Ownership::ownFolder(DbTransaction &tx, const Caller &caller, const std::string &folderId) {

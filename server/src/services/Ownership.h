@@ -14,6 +14,9 @@ public:
     static WordSet ownSet(DbTransaction &tx, const Caller &caller, const std::string &setId);
     // Own sets, and public sets of others.
     static WordSet readableSet(DbTransaction &tx, const Caller &caller, const std::string &setId);
+    // The same refusals where the set itself is not needed (its words are not counted).
+    static void requireOwnSet(DbTransaction &tx, const Caller &caller, const std::string &setId);
+    static void requireReadableSet(DbTransaction &tx, const Caller &caller, const std::string &setId);
     static Folder ownFolder(DbTransaction &tx, const Caller &caller, const std::string &folderId);
     static Word ownWord(DbTransaction &tx, const Caller &caller, const std::string &wordId);
     // An e-mail address sent in a request must be the caller's own.

@@ -45,12 +45,29 @@ Word newWord(const Caller &caller, const WordSet &set, const WordService::Input 
 
 WordService::Page WordService::list(const Caller &caller, const std::optional<std::string> &setId,
                                     const PageRequest &page) {
-    auto tx = db_.begin(false);
-    if (setId) Ownership::readableSet(*tx, caller, *setId);
-    WordRepository words(*tx);
-    Page result{words.list(setId, caller.userId, page), words.count(setId, caller.userId)};
-    tx->commit();
+    Page result;
+    result.total = eachInList(caller, setId, page, [&result](const WordView &word) {
+        result.words.push_back(word.copy());
+    });
     return result;
+}
+
+std::int64_t WordService::eachInList(const Caller &caller, const std::optional<std::string> &setId,
+                                     const PageRequest &page, const std::function<void(const WordView &)> &visit) {
+    auto tx = db_.begin(false);
+    if (setId) Ownership::requireReadableSet(*tx, caller, *setId);
+    WordRepository words(*tx);
+    std::int64_t read = 0;
+    words.eachInList(setId, caller.userId, page, [&](const WordView &word) {
+        ++read;
+        visit(word);
+    });
+    // A page that is not full is the last one: it tells the total without counting again.
+    std::int64_t total = read < page.pageSize && (read > 0 || page.offset() == 0)
+                             ? page.offset() + read
+                             : words.count(setId, caller.userId);
+    tx->commit();
+    return total;
 }
 
 Word WordService::get(const Caller &caller, const std::string &id) {

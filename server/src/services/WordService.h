@@ -1,6 +1,7 @@
 #pragma once
 #include "records/Paging.h"
 #include "records/Word.h"
+#include "records/WordView.h"
 #include "repository/Database.h"
 #include "services/Caller.h"
 #include "services/ServiceError.h"
@@ -38,6 +39,9 @@ public:
     explicit WordService(Database &db) : db_(db) {}
     // The words of a readable set, or all the caller's words without a set.
     Page list(const Caller &caller, const std::optional<std::string> &setId, const PageRequest &page);
+    // The same page, each word visited as it is read; returns the number of all the words.
+    std::int64_t eachInList(const Caller &caller, const std::optional<std::string> &setId, const PageRequest &page,
+                            const std::function<void(const WordView &)> &visit);
     Word get(const Caller &caller, const std::string &id);
     Word create(const Caller &caller, const Input &input);
     // Stores the words of one own set in the order given, in one transaction:

@@ -1,9 +1,17 @@
 #include "util/Files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace vocaby {
+
+void Files::createPrivateDirectory(const std::string &path) {
+    namespace fs = std::filesystem;
+    if (fs::exists(path)) return;
+    fs::create_directories(path);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+}
 
 std::optional<std::string> Files::read(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

@@ -6,9 +6,13 @@
 
 namespace vocaby {
 
-// Reading the server's data files.
+// Reading the server's data files, and making its own folders.
 class Files {
 public:
+    // Creates `path` and its parents, the last one open to this user alone. A folder
+    // that is already there keeps its permissions: a server pointed at a shared
+    // folder such as /tmp must not close it to everyone else.
+    static void createPrivateDirectory(const std::string &path);
     // The whole file, or none when it cannot be read.
     static std::optional<std::string> read(const std::string &path);
     // Calls `line` for each line of `text` (without its "\r\n" or "\n"), skipping

@@ -64,6 +64,12 @@ bool Text::isValidUtf8(std::string_view text) {
     return true;
 }
 
+std::size_t Text::sequenceLength(std::string_view text, std::size_t at) {
+    std::size_t i = at;
+    char32_t cp;
+    return at < text.size() && decode(text, i, cp) ? i - at : 0;
+}
+
 std::size_t Text::length(std::string_view utf8) {
     std::size_t n = 0;
     for (unsigned char c : utf8)

@@ -9,6 +9,8 @@ namespace vocaby {
 class Text {
 public:
     static bool isValidUtf8(std::string_view text);
+    // The length of the well-formed UTF-8 sequence at `at`, or 0 where it is malformed.
+    static std::size_t sequenceLength(std::string_view text, std::size_t at);
     static std::size_t length(std::string_view utf8); // code points
     static std::string trim(std::string_view text);
     static std::string asciiLower(std::string_view text);

@@ -1,3 +1,4 @@
+#include "app_test_paths.h"
 #include "helpers/app_translations.h"
 #include "helpers/language_helper.h"
 

@@ -1,3 +1,4 @@
+#include "app_test_paths.h"
 #include "models/api/api_model.h"
 #include "models/api/field_model.h"
 #include "models/api/form_model.h"

@@ -1,5 +1,6 @@
 // Push messages in the application: the bar of a message, the current push
 // token and telling the real server about a refreshed one.
+#include "app_test_paths.h"
 #include "notifications/push_notifications.h"
 
 #include "api/api_interface.h"

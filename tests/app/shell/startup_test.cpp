@@ -1,3 +1,4 @@
+#include "app_test_paths.h"
 #include "app_view.h"
 #include "helpers/app_translations.h"
 #include "helpers/theme_helper.h"

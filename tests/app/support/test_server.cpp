@@ -1,3 +1,4 @@
+#include "app_test_paths.h"
 #include "test_server.h"
 
 #include "config/app_config.h"

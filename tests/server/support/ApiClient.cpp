@@ -56,7 +56,9 @@ ApiResponse ApiClient::postRaw(const std::string &path, const std::string &beare
     return convert(client_->Post(("/api/" + path).c_str(), headers(bearer), body, "application/json; charset=utf-8"));
 }
 
-ApiResponse ApiClient::getPage(const std::string &pathAndQuery) { return convert(client_->Get(pathAndQuery.c_str())); }
+ApiResponse ApiClient::getPage(const std::string &pathAndQuery, const std::map<std::string, std::string> &headers) {
+    return convert(client_->Get(pathAndQuery.c_str(), httplib::Headers(headers.begin(), headers.end())));
+}
 
 ApiResponse ApiClient::postForm(const std::string &path, const std::map<std::string, std::string> &fields) {
     httplib::Params params(fields.begin(), fields.end());

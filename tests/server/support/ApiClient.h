@@ -34,8 +34,8 @@ public:
                     const std::map<std::string, std::string> &query = {});
     ApiResponse post(const std::string &path, const std::string &bearer, const Json &body);
     ApiResponse postRaw(const std::string &path, const std::string &bearer, const std::string &body);
-    // A path outside the API base ("/activate?token=...").
-    ApiResponse getPage(const std::string &pathAndQuery);
+    // A path outside the API base ("/activate?token=..."), with any extra headers.
+    ApiResponse getPage(const std::string &pathAndQuery, const std::map<std::string, std::string> &headers = {});
     ApiResponse postForm(const std::string &path, const std::map<std::string, std::string> &fields);
 
 private:

@@ -1,3 +1,4 @@
+#include "server_test_paths.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -38,32 +39,74 @@ TestServer::TestServer(Backend backend, std::vector<std::string> extraArgs)
     char pattern[] = "/tmp/vocaby-server-test-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     dataDir_ = pattern;
+    clientTokenFile_ = dataDir_ + "/client-token";
     if (backend_ == Backend::Postgres) pg_ = std::make_unique<PgScratch>();
 }
 
+std::unique_ptr<TestServer> TestServer::besides(const TestServer &first, std::vector<std::string> extraArgs) {
+    auto second = std::make_unique<TestServer>(Backend::Sqlite, std::move(extraArgs));
+    second->backend_ = first.backend_;
+    second->sharedDbUrl_ = first.dbUrl();
+    second->clientTokenFile_ = first.clientTokenFile_;
+    return second;
+}
+
 TestServer::~TestServer() {
+    if (stdout_ >= 0) close(stdout_);
     if (pid_ > 0) stop();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }
 
 std::string TestServer::dbUrl() const {
+    if (!sharedDbUrl_.empty()) return sharedDbUrl_;
     return backend_ == Backend::Postgres ? pg_->url() : "sqlite:" + dataDir_ + "/vocaby.db";
 }
 
 std::string TestServer::clientToken() const {
-    std::string token = readFile(dataDir_ + "/client-token");
+    std::string token = readFile(clientTokenFile_);
     while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
     return token;
 }
 
 std::string TestServer::log() const { return readFile(dataDir_ + "/server.log"); }
 
+int TestServer::runPush(std::vector<std::string> args, std::string &output) const {
+    args.insert(args.begin(), {VOCABY_SERVER_BINARY, "push", "--db", dbUrl(), "--data-dir", dataDir_});
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, VOCABY_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char buf[512];
+    ssize_t n;
+    output.clear();
+    while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void TestServer::start() {
+    launch();
+    awaitListening();
+}
+
+void TestServer::launch() {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> args = {VOCABY_SERVER_BINARY, "--listen",   host_ + ":0", "--data-dir", dataDir_,
-                                     "--db",               dbUrl(),      "--threads",  "8"};
+    std::vector<std::string> args = {VOCABY_SERVER_BINARY, "--listen", host_ + ":0", "--data-dir", dataDir_,
+                                     "--db", dbUrl(), "--client-token-file", clientTokenFile_, "--threads", "8"};
     args.insert(args.end(), extraArgs_.begin(), extraArgs_.end());
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
@@ -82,19 +125,25 @@ void TestServer::start() {
         pid_ = -1;
         throw std::runtime_error("cannot start " + std::string(VOCABY_SERVER_BINARY));
     }
+    stdout_ = out[0];
+}
+
+void TestServer::awaitListening() {
+    int fd = stdout_;
+    stdout_ = -1;
     // Wait for the one stdout line that names the address.
     std::string line;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (line.find('\n') == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         char buf[256];
-        ssize_t n = read(out[0], buf, sizeof buf);
+        ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) break;
         line.append(buf, static_cast<std::size_t>(n));
     }
-    close(out[0]);
+    close(fd);
     std::smatch m;
     static const std::regex listening(R"(listening on (http://([^/\s]+):(\d+)/api/))");
     if (!std::regex_search(line, m, listening)) {

@@ -19,11 +19,19 @@ inline void PrintTo(Backend backend, std::ostream *os) { *os << backendName(back
 class TestServer {
 public:
     explicit TestServer(Backend backend = Backend::Sqlite, std::vector<std::string> extraArgs = {});
+    // Another instance on the database and client token of `first` (which must outlive
+    // it), with a data folder of its own, as a second server behind a load balancer.
+    static std::unique_ptr<TestServer> besides(const TestServer &first, std::vector<std::string> extraArgs = {});
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
 
+    // launch(), then awaitListening().
     void start();
+    // Starts the process without waiting for it, so several can start at one moment.
+    void launch();
+    // Waits for the "listening on" line; throws when the server did not start.
+    void awaitListening();
     // Options added after the fixed ones at the next start (a later option wins).
     void setExtraArgs(std::vector<std::string> extraArgs) { extraArgs_ = std::move(extraArgs); }
     // SIGTERM and wait; returns the exit status.
@@ -38,6 +46,9 @@ public:
     const std::string &dataDir() const { return dataDir_; }
     std::string dbUrl() const;
     std::string clientToken() const;
+    // Runs `vocaby-server push ARGS` on this server's database; returns the exit
+    // status and fills `output` with what it printed.
+    int runPush(std::vector<std::string> args, std::string &output) const;
     std::string outboxDir() const { return dataDir_ + "/outbox"; }
     std::string log() const;
 
@@ -50,11 +61,14 @@ private:
     Backend backend_;
     std::vector<std::string> extraArgs_;
     std::unique_ptr<PgScratch> pg_;
+    std::string sharedDbUrl_;      // the database of the first instance, for a second one
+    std::string clientTokenFile_;
     std::string dataDir_;
     std::string host_ = "127.0.0.1";
     int port_ = 0;
     std::string apiUrl_;
     pid_t pid_ = -1;
+    int stdout_ = -1; // read end of the launched server's standard output
 };
 
 } // namespace vocaby::test
