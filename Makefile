@@ -61,8 +61,9 @@ bench: build
 	bench/run-cluster-bench $(BUILD)
 	bench/assistant/hit-rate $(BUILD)/bin/vocaby-server
 	bench/assistant/latency $(BUILD)/bin/vocaby-server
-	cmake --build $(BUILD) --target vocaby-client-bench -j$(JOBS)
+	cmake --build $(BUILD) --target vocaby-client-bench vocaby-bare-window -j$(JOBS)
 	$(BUILD)/bin/vocaby-client-bench
+	bench/startup/run-startup-bench --build $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -7,9 +7,13 @@
 //     cmake --build build --target vocaby-client-bench
 //     build/bin/vocaby-client-bench [words=10000] [printed=1000] [runs=5] [imported=1000]
 //
-// words=0 leaves out the list, sort and PDF steps (the import alone).
+// words=0 leaves out the list, sort and PDF steps (the import alone). The
+// list is also loaded the general way (the reply decoded on the UI thread),
+// and its parts are timed one by one: the reply alone, and reading its body
+// with WordListReader and the general way.
 
 #include "api/api_interface.h"
+#include "api/word_list_reader.h"
 #include "api/words.h"
 #include "controllers/word_importer.h"
 #include "controllers/words_controller.h"
@@ -25,6 +29,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -144,6 +150,21 @@ double importLines(const TestAccount &account, const QString &title, int count, 
     return ms;
 }
 
+// The body of the words screen's list request, fetched with the client's
+// network manager and headers and not read at all.
+QByteArray rawGet(const QString &setId)
+{
+    QNetworkRequest request(ApiInteface::requestUrl(
+        "words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}}));
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + ApiInteface::bearerToken().toUtf8());
+    QNetworkReply *reply = ApiInteface::instance().network()->get(request);
+    wait([reply] { return reply->isFinished(); });
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,10 +206,14 @@ int main(int argc, char **argv)
     }
     const double seeded = clock.elapsed() / 1000.0;
 
-    Figure whole{QStringLiteral("list ready: GET + parse + sort (date, newest first) + list model"), {}};
-    Figure fetch{QStringLiteral("  of which the GET and JSON decoding"), {}};
-    Figure parse{QStringLiteral("  of which reading the word records"), {}};
-    Figure sortDate{QStringLiteral("  of which the sort by date"), {}};
+    Figure whole{QStringLiteral("list ready: Words::getAllWords (GET, reading) + sort (date, newest first) + list model"), {}};
+    Figure wholeGeneral{QStringLiteral("list ready the general way: ApiInteface::get (decoding on the UI thread) "
+                                       "+ Words::parseList + sort + list model"),
+                        {}};
+    Figure reply{QStringLiteral("  the reply alone: GET until the whole body is in (server and transfer)"), {}};
+    Figure fastRead{QStringLiteral("  reading the body into records: WordListReader (simdjson)"), {}};
+    Figure generalRead{QStringLiteral("  reading it the general way: text decoding, nlohmann::json, Words::parseList"), {}};
+    Figure sortDate{QStringLiteral("  the sort by date"), {}};
     Figure resortWord{QStringLiteral("re-sort by word (code units) + list model refresh"), {}};
     Figure resortMeaning{QStringLiteral("re-sort by meaning, descending + refresh"), {}};
     Figure pdf{QStringLiteral("PDF of %1 words (%2 pages), font loaded").arg(printed).arg((printed + 7) / 8), {}};
@@ -209,33 +234,55 @@ int main(int argc, char **argv)
 
     for (int run = 0; run < runs && wordCount > 0; ++run) {
         // The words screen's load, as WordsController::fetchAllWords does it.
-        std::optional<Json> reply;
+        std::optional<ParseResult<QList<WordModel>>> list;
         QElapsedTimer timer;
         timer.start();
-        ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
-                                   {"orderReverse", "false"}},
-                         &context, [&](const ApiResult &r) { reply = r.ok() ? r.value() : Json(); });
-        if (!wait([&] { return reply.has_value(); }) || reply->is_null())
-            return 1;
-        const double fetched = timer.nsecsElapsed() / 1e6;
-        QElapsedTimer step;
-        step.start();
-        ParseResult<QList<WordModel>> list = Words::parseList(*reply);
-        if (!list.ok() || list.value().size() != wordCount) {
+        Words::getAllWords({{"set_id", setId}}, &context,
+                           [&](const ParseResult<QList<WordModel>> &result) { list = result; });
+        if (!wait([&] { return list.has_value(); }) || !list->ok() || list->value().size() != wordCount) {
             std::fprintf(stderr, "vocaby-client-bench: the list came back with %d words\n",
-                         list.ok() ? int(list.value().size()) : -1);
+                         list && list->ok() ? int(list->value().size()) : -1);
             return 1;
         }
-        words = list.value();
-        const double parsed = step.nsecsElapsed() / 1e6;
-        step.restart();
+        words = list->value();
+        QElapsedTimer step;
+        step.start();
         WordsController::sortWords(words, "date", true);
         const double sorted = step.nsecsElapsed() / 1e6;
         model.setRecords(words);
         whole.ms.append(timer.nsecsElapsed() / 1e6);
-        fetch.ms.append(fetched);
-        parse.ms.append(parsed);
         sortDate.ms.append(sorted);
+
+        // The same the general way, as the words screen did it before: get() decodes the
+        // reply on the UI thread (text, nlohmann::json), then Words::parseList.
+        std::optional<ParseResult<QList<WordModel>>> generalList;
+        timer.restart();
+        ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
+                                   {"orderReverse", "false"}},
+                         &context,
+                         [&](const ApiResult &r) { generalList = r.parsed<QList<WordModel>>(Words::parseList); });
+        if (!wait([&] { return generalList.has_value(); }) || !generalList->ok())
+            return 1;
+        QList<WordModel> generalWords = generalList->value();
+        WordsController::sortWords(generalWords, "date", true);
+        model.setRecords(generalWords);
+        wholeGeneral.ms.append(timer.nsecsElapsed() / 1e6);
+
+        // Its parts, one by one: the reply alone, then reading its body both ways.
+        timer.restart();
+        const QByteArray body = rawGet(setId);
+        reply.ms.append(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const std::optional<QList<WordModel>> read = WordListReader::read(body);
+        fastRead.ms.append(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const ParseResult<QList<WordModel>> general =
+            Words::parseList(Json::parse(ApiInteface::decodeBody(body, "application/json; charset=utf-8").toStdString()));
+        generalRead.ms.append(timer.nsecsElapsed() / 1e6);
+        if (!read || !general.ok() || *read != general.value() || *read != list->value()) {
+            std::fprintf(stderr, "vocaby-client-bench: the two ways of reading the list differ\n");
+            return 1;
+        }
 
         timer.restart();
         WordsController::sortWords(model.records(), "word", false);
@@ -257,7 +304,8 @@ int main(int argc, char **argv)
     std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount,
                 seeded, runs);
     std::printf("| Step | Median (ms) | Range (ms) |\n|---|---|---|\n");
-    for (const Figure *figure : {&whole, &fetch, &parse, &sortDate, &resortWord, &resortMeaning, &pdf, &importing}) {
+    for (const Figure *figure : {&whole, &wholeGeneral, &reply, &fastRead, &generalRead, &sortDate, &resortWord,
+                                 &resortMeaning, &pdf, &importing}) {
         if (!figure->ms.isEmpty())
             std::printf("%s\n", qPrintable(row(*figure)));
     }

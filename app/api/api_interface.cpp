@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcHttp, "vocaby.http")
 
@@ -18,12 +19,13 @@ using json = nlohmann::ordered_json;
 
 const QString notAnObject = QStringLiteral("type error: the reply is not a JSON object");
 
-// Decodes the reply text as JSON; throws the parser's error.
-json parseReply(QNetworkReply *reply, const QByteArray &body)
+// The charset a Content-Type value names, as written; empty when none.
+QByteArray charsetOf(const QByteArray &contentType)
 {
-    const QString text =
-        ApiInteface::decodeBody(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    return json::parse(text.toStdString());
+    static const QRegularExpression charsetRule(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charsetRule.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }
 
 // The text form of a JSON value: a text as itself, anything else as JSON.
@@ -39,6 +41,22 @@ int statusOf(QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : 0;
 }
+
+// Whether a request's callback is still wanted: a null context means always.
+class Caller
+{
+public:
+    explicit Caller(QObject *context)
+        : m_hasContext(context != nullptr)
+        , m_context(context)
+    {
+    }
+    bool gone() const { return m_hasContext && m_context.isNull(); }
+
+private:
+    bool m_hasContext;
+    QPointer<QObject> m_context;
+};
 
 // The token a request carries, and whether it is the session's.
 std::pair<QString, bool> credentialsFor(ApiInteface::Credentials credentials)
@@ -85,7 +103,10 @@ ApiInteface &ApiInteface::instance()
 ApiInteface::ApiInteface(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
+    , m_readers(new QThreadPool(this))
 {
+    // One reading thread: list replies are read in the order they came.
+    m_readers->setMaxThreadCount(1);
 }
 
 QString ApiInteface::bearerToken()
@@ -105,11 +126,9 @@ QUrl ApiInteface::requestUrl(const QString &path, const QMap<QString, QString> &
 
 QString ApiInteface::decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
-    static const QRegularExpression charsetRule(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = charsetRule.match(QString::fromLatin1(contentType));
-    if (match.hasMatch()) {
-        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    const QByteArray charset = charsetOf(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
             return decoder.decode(body);
     }
@@ -126,32 +145,68 @@ struct ApiInteface::Request
     bool stopOnError = true;
 };
 
-
-ApiResult ApiInteface::outcome(const Request &request, QNetworkReply *reply)
+// What came back: read on the UI thread, so that it can be handed on.
+struct ApiInteface::Answer
 {
-    const int status = statusOf(reply);
-    const QByteArray body = reply->readAll();
-    if (status == 0)
-        return ApiResult::failure(Failure{reply->errorString(), Failure::Kind::Transport, 0});
-    json decoded;
+    int status = 0; // 0: no answer
+    QByteArray body;
+    QByteArray contentType;
+    QString transportError;
+    int retryAfter = 0;
+};
+
+ApiResult ApiInteface::decoded(const Answer &answer)
+{
+    json value;
     try {
-        decoded = parseReply(reply, body);
+        value = json::parse(decodeBody(answer.body, answer.contentType).toStdString());
     } catch (const std::exception &error) {
-        return ApiResult::failure(Failure{QString::fromUtf8(error.what()), Failure::Kind::Data, status});
+        return ApiResult::failure(Failure{QString::fromUtf8(error.what()), Failure::Kind::Data, answer.status});
     }
-    if (status == 401 && request.sessionToken && refusalMessage(decoded) == QLatin1String("error.unauthorized")) {
-        emit sessionRefused(request.token);
-        return ApiResult::failure(Failure{QStringLiteral("error.unauthorized"), Failure::Kind::SessionEnded, status});
-    }
-    if (!decoded.is_object())
-        return ApiResult::failure(Failure{notAnObject, Failure::Kind::Data, status});
-    if (status != 200 && request.stopOnError)
-        return ApiResult::failure(Failure{refusalReason(decoded), Failure::Kind::Refused, status,
-                                          reply->rawHeader("Retry-After").toInt()});
-    return ApiResult::success(std::move(decoded), status);
+    if (!value.is_object())
+        return ApiResult::failure(Failure{notAnObject, Failure::Kind::Data, answer.status});
+    return ApiResult::success(std::move(value), answer.status);
 }
 
-void ApiInteface::send(const Request &request, const QByteArray *body, QObject *context, Done done)
+QByteArray ApiInteface::utf8Body(const Answer &answer)
+{
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForName(charsetOf(answer.contentType).constData());
+    if (encoding == QStringConverter::Utf8)
+        return answer.body;
+    return decodeBody(answer.body, answer.contentType).toUtf8();
+}
+
+ApiResult ApiInteface::outcome(const Request &request, const Answer &answer)
+{
+    if (answer.status == 0)
+        return ApiResult::failure(Failure{answer.transportError, Failure::Kind::Transport, 0});
+    ApiResult result = decoded(answer);
+    if (!result.ok())
+        return result;
+    const json &reply = result.value();
+    if (answer.status == 401 && request.sessionToken
+        && refusalMessage(reply) == QLatin1String("error.unauthorized")) {
+        emit sessionRefused(request.token);
+        return ApiResult::failure(
+            Failure{QStringLiteral("error.unauthorized"), Failure::Kind::SessionEnded, answer.status});
+    }
+    if (answer.status != 200 && request.stopOnError)
+        return ApiResult::failure(
+            Failure{refusalReason(reply), Failure::Kind::Refused, answer.status, answer.retryAfter});
+    return result;
+}
+
+void ApiInteface::logOutcome(const Request &request, int status, const QString &failure)
+{
+    if (status == 200 && failure.isEmpty())
+        qCInfo(lcHttp).noquote() << request.method << request.path << status;
+    else
+        qCWarning(lcHttp).noquote() << request.method << request.path << status << "failed:"
+                                    << (failure.isEmpty() ? QStringLiteral("error object") : failure);
+}
+
+void ApiInteface::send(const Request &request, const QByteArray *body, std::function<void(const Answer &)> answered)
 {
     QNetworkRequest message(request.url);
     message.setRawHeader("Content-Type", body ? QByteArrayLiteral("application/json; charset=utf-8")
@@ -159,30 +214,70 @@ void ApiInteface::send(const Request &request, const QByteArray *body, QObject *
     message.setRawHeader("Authorization", "Bearer " + request.token.toUtf8());
     qCDebug(lcHttp).noquote() << request.method << request.path << "sent";
     QNetworkReply *reply = body ? m_network->post(message, *body) : m_network->get(message);
-    const bool hasContext = context != nullptr;
-    QPointer<QObject> guard(context);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, request, hasContext, guard, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [reply, answered = std::move(answered)] {
         reply->deleteLater();
-        const ApiResult result = outcome(request, reply);
-        if (result.ok() && result.status() == 200) {
-            qCInfo(lcHttp).noquote() << request.method << request.path << result.status();
-        } else {
-            const QString detail = result.ok() ? QStringLiteral("error object") : result.error();
-            qCWarning(lcHttp).noquote() << request.method << request.path << result.status() << "failed:" << detail;
-        }
-        if (hasContext && guard.isNull())
-            return;
-        if (done)
-            done(result);
+        const int status = statusOf(reply);
+        answered(Answer{status, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                        status == 0 ? reply->errorString() : QString(), reply->rawHeader("Retry-After").toInt()});
     });
+}
+
+std::function<void(const ApiInteface::Answer &)> ApiInteface::answering(const Request &request, QObject *context,
+                                                                       Done done)
+{
+    return [this, request, caller = Caller(context), done = std::move(done)](const Answer &answer) {
+        const ApiResult result = outcome(request, answer);
+        logOutcome(request, result.status(), result.ok() ? QString() : result.error());
+        if (!caller.gone() && done)
+            done(result);
+    };
+}
+
+void ApiInteface::sendList(const Request &request, QObject *context, ListReader reader, Done otherwise)
+{
+    send(request, nullptr, [this, request, caller = Caller(context), reader = std::move(reader),
+                            otherwise = std::move(otherwise)](const Answer &answer) {
+        // Every reply goes through the reading thread, so the callbacks keep the replies' order.
+        std::optional<ApiResult> other;
+        if (answer.status != 200)
+            other = outcome(request, answer);
+        m_readers->start([this, request, caller, reader, otherwise, answer, other] {
+            Delivery delivery;
+            if (other) {
+                delivery = {other->ok() ? QString() : other->error(),
+                            [otherwise, result = *other] { otherwise(result); }};
+            } else {
+                delivery = reader(utf8Body(answer), [&answer] { return decoded(answer); });
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [request, caller, status = answer.status, delivery = std::move(delivery)] {
+                    logOutcome(request, status, delivery.first);
+                    if (!caller.gone())
+                        delivery.second();
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+ApiInteface::Request ApiInteface::getRequest(const QString &path, const QMap<QString, QString> &urlParameters)
+{
+    const auto [token, sessionToken] = credentialsFor(Credentials::Session);
+    return Request{"GET", path, requestUrl(path, urlParameters), token, sessionToken, true};
 }
 
 void ApiInteface::get(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context,
                       Done done)
 {
-    const auto [token, sessionToken] = credentialsFor(Credentials::Session);
-    instance().send(Request{"GET", path, requestUrl(path, urlParameters), token, sessionToken, true}, nullptr,
-                    context, std::move(done));
+    const Request request = getRequest(path, urlParameters);
+    instance().send(request, nullptr, instance().answering(request, context, std::move(done)));
+}
+
+void ApiInteface::getList(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context,
+                          ListReader reader, Done otherwise)
+{
+    instance().sendList(getRequest(path, urlParameters), context, std::move(reader), std::move(otherwise));
 }
 
 void ApiInteface::get(const QString &path, QObject *context, Done done)
@@ -196,8 +291,8 @@ void ApiInteface::post(const json &data, const QString &path, bool stopOnError, 
     const std::string text = data.dump();
     const QByteArray body(text.data(), qsizetype(text.size()));
     const auto [token, sessionToken] = credentialsFor(credentials);
-    instance().send(Request{"POST", path, requestUrl(path), token, sessionToken, stopOnError}, &body, context,
-                    std::move(done));
+    const Request request{"POST", path, requestUrl(path), token, sessionToken, stopOnError};
+    instance().send(request, &body, instance().answering(request, context, std::move(done)));
 }
 
 void ApiInteface::post(const json &data, const QString &path, QObject *context, Done done)

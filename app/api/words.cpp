@@ -1,6 +1,7 @@
 #include "api/words.h"
 
 #include "api/api_interface.h"
+#include "api/word_list_reader.h"
 #include "core/languages.h"
 
 #include <QPointer>
@@ -37,10 +38,8 @@ void Words::getAllWords(QMap<QString, QString> parameters, QObject *context, Lis
         if (!parameters.contains(name) || parameters.value(name).isNull())
             parameters.insert(name, QString::fromLatin1(value));
     }
-    ApiInteface::get(QStringLiteral("words"), parameters, context,
-                     [done = std::move(done)](const ApiResult &reply) {
-                         done(reply.parsed<QList<WordModel>>(parseList));
-                     });
+    ApiInteface::getList<QList<WordModel>>(QStringLiteral("words"), parameters, context, WordListReader::read,
+                                           parseList, std::move(done));
 }
 
 void Words::search(const QString &email, int page, int pageSize, const QString &search, QObject *context,

@@ -27,7 +27,8 @@ public:
     // GET "words" with the caller's parameters; "pageSize" = "999999",
     // "orderBy" = "_id" and "orderReverse" = "false" are added unless given.
     // A reply without "data" (or a null one) gives the empty list; "data"
-    // that is not a list of words fails.
+    // that is not a list of words fails. A long list is read off the UI
+    // thread, straight from the reply's bytes (WordListReader).
     static void getAllWords(QMap<QString, QString> parameters, QObject *context, ListDone done);
     // POST "search" with {"search", "email", "page", "pageSize"}: one page of
     // the user's words, across sets, that match the text.

@@ -15,6 +15,11 @@ void error(const QString &messageKey, int retryAfterSeconds)
 
 void success(const QString &messageKey, const QColor &closeColor)
 {
+    successText(::tr(messageKey), closeColor);
+}
+
+void successText(const QString &text, const QColor &closeColor)
+{
     SnackOptions options;
     options.backgroundColor = lightGreen;
     options.color = QColor(Qt::black);
@@ -22,7 +27,7 @@ void success(const QString &messageKey, const QColor &closeColor)
     if (closeColor.isValid())
         options.buttonColor = closeColor;
     options.onPress = [] { SnackbarHelper::closeAll(); };
-    SnackbarHelper::showSnack(::tr(messageKey), ::tr(QStringLiteral("Success")), options);
+    SnackbarHelper::showSnack(text, ::tr(QStringLiteral("Success")), options);
 }
 
 } // namespace AccountBars

@@ -18,5 +18,7 @@ APP_EXPORT void error(const QString &messageKey, int retryAfterSeconds = 0);
 // "Success" bar on light green with black text and a "Close" button that
 // closes every bar; closeColor colours that button when given.
 APP_EXPORT void success(const QString &messageKey, const QColor &closeColor = QColor());
+// The same bar with a text that is translated already.
+APP_EXPORT void successText(const QString &text, const QColor &closeColor = QColor());
 
 } // namespace AccountBars

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The sort choice of a list screen, kept in the settings store under two keys
 // of the screen (defaults "date" and true, i.e. newest first), and the orders
@@ -43,17 +45,25 @@ void byField(QList<T> &list, bool reverse, Field field)
 }
 
 // Orders by T::createdAt() (the creation time of the id); records whose id
-// gives none come last in both directions.
+// gives none come last in both directions. Each record's time is read once,
+// not at every comparison.
 template<typename T>
 void byCreation(QList<T> &list, bool reverse)
 {
-    std::stable_sort(list.begin(), list.end(), [reverse](const T &a, const T &b) {
-        const std::optional<qint64> ta = a.createdAt();
-        const std::optional<qint64> tb = b.createdAt();
-        if (!ta || !tb)
-            return ta.has_value() && !tb.has_value();
-        return reverse ? *tb < *ta : *ta < *tb;
+    std::vector<std::pair<std::optional<qint64>, qsizetype>> keys;
+    keys.reserve(std::size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keys.emplace_back(list.at(i).createdAt(), i);
+    std::stable_sort(keys.begin(), keys.end(), [reverse](const auto &a, const auto &b) {
+        if (!a.first || !b.first)
+            return a.first.has_value() && !b.first.has_value();
+        return reverse ? *b.first < *a.first : *a.first < *b.first;
     });
+    QList<T> sorted;
+    sorted.reserve(list.size());
+    for (const auto &key : keys)
+        sorted.append(std::move(list[key.second]));
+    list = std::move(sorted);
 }
 
 } // namespace ListSort

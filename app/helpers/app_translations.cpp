@@ -37,40 +37,73 @@ AppTranslations::AppTranslations(QObject *parent)
 
 void AppTranslations::clear()
 {
+    QMutexLocker locker(&m_lock);
     m_tables.clear();
+    m_waiting.clear();
     m_order.clear();
 }
 
 void AppTranslations::init(const QStringList &localeNames)
 {
-    for (const QString &name : localeNames)
-        loadTable(name, QStringLiteral(":/assets/lang/") + name + QStringLiteral(".json"));
+    {
+        QMutexLocker locker(&m_lock);
+        for (const QString &name : localeNames) {
+            if (!m_order.contains(name))
+                m_order.append(name);
+            m_tables.remove(name);
+            m_waiting.insert(name, QStringLiteral(":/assets/lang/") + name + QStringLiteral(".json"));
+        }
+    }
     if (QCoreApplication::instance())
         installTranslator();
 }
 
 void AppTranslations::loadTable(const QString &localeName, const QString &filePath)
 {
+    QHash<QString, QString> table = readTable(filePath);
+    QMutexLocker locker(&m_lock);
     if (!m_order.contains(localeName))
         m_order.append(localeName);
-    QHash<QString, QString> &table = m_tables[localeName];
-    table.clear();
+    m_waiting.remove(localeName);
+    m_tables.insert(localeName, std::move(table));
+}
 
+QHash<QString, QString> AppTranslations::table(const QString &localeName) const
+{
+    QMutexLocker locker(&m_lock);
+    return loaded(localeName);
+}
+
+const QHash<QString, QString> &AppTranslations::loaded(const QString &localeName) const
+{
+    if (const auto waiting = m_waiting.constFind(localeName); waiting != m_waiting.constEnd()) {
+        m_tables.insert(localeName, readTable(*waiting));
+        m_waiting.erase(waiting);
+    }
+    static const QHash<QString, QString> none;
+    const auto table = m_tables.constFind(localeName);
+    return table == m_tables.constEnd() ? none : *table;
+}
+
+QHash<QString, QString> AppTranslations::readTable(const QString &filePath)
+{
+    QHash<QString, QString> table;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcTranslations) << "no translation file" << filePath << "- showing the keys";
-        return;
+        return table;
     }
     const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
     if (!json.is_object()) {
         qCWarning(lcTranslations) << "translation file" << filePath
                                   << "is not a JSON object - showing the keys";
-        return;
+        return table;
     }
     for (const auto &[key, value] : json.items()) {
         if (value.is_string())
             table.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
     }
+    return table;
 }
 
 void AppTranslations::setLanguage(const QString &code)
@@ -89,10 +122,12 @@ void AppTranslations::setFallbackLanguage(const QString &code)
 
 std::optional<QString> AppTranslations::lookupIn(const QString &locale, const QString &key) const
 {
+    QMutexLocker locker(&m_lock);
     // The full name first ("fa_IR"); the language has no country part, so
     // this finds a table only when one is named after the bare code.
-    if (const auto it = m_tables.constFind(locale); it != m_tables.constEnd()) {
-        if (const auto found = it->constFind(key); found != it->constEnd())
+    if (m_tables.contains(locale) || m_waiting.contains(locale)) {
+        const QHash<QString, QString> &table = loaded(locale);
+        if (const auto found = table.constFind(key); found != table.constEnd())
             return *found;
     }
     // Then the group of the language part; of two tables with the same part
@@ -101,7 +136,7 @@ std::optional<QString> AppTranslations::lookupIn(const QString &locale, const QS
     for (auto name = m_order.crbegin(); name != m_order.crend(); ++name) {
         if (languagePart(*name) != language)
             continue;
-        const QHash<QString, QString> &table = m_tables[*name];
+        const QHash<QString, QString> &table = loaded(*name);
         if (const auto found = table.constFind(key); found != table.constEnd())
             return *found;
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -35,14 +36,16 @@ public:
     static AppTranslations &instance();
     static AppTranslations *create(QQmlEngine *, QJSEngine *);
 
-    // Loads ":/assets/lang/<name>.json" for each name, in order. A missing or
-    // broken file leaves that table empty (its language shows the keys).
+    // Takes ":/assets/lang/<name>.json" for each name, in order. A table is
+    // read when a lookup first needs it (at start only the language shown
+    // and the fallback's). A missing or broken file leaves that table empty
+    // (its language shows the keys).
     void init(const QStringList &localeNames);
-    // Loads one table from a file (used by init; tests point it elsewhere).
+    // Loads one table from a file now (tests point it elsewhere).
     void loadTable(const QString &localeName, const QString &filePath);
     void clear();
     QStringList localeNames() const { return m_order; }
-    QHash<QString, QString> table(const QString &localeName) const { return m_tables.value(localeName); }
+    QHash<QString, QString> table(const QString &localeName) const;
 
     // The current interface language: a language code without country ("fa").
     QString language() const { return m_language; }
@@ -66,9 +69,16 @@ signals:
 private:
     explicit AppTranslations(QObject *parent = nullptr);
     std::optional<QString> lookupIn(const QString &locale, const QString &key) const;
+    // The table of a name, read first if it is still waiting; call with m_lock held.
+    const QHash<QString, QString> &loaded(const QString &localeName) const;
+    static QHash<QString, QString> readTable(const QString &filePath);
     void reinstallTranslator();
 
-    QHash<QString, QHash<QString, QString>> m_tables;
+    // Lookups come from other threads too (Qt's own texts, translated in
+    // its network thread), and tables are read on first use.
+    mutable QMutex m_lock;
+    mutable QHash<QString, QHash<QString, QString>> m_tables;
+    mutable QHash<QString, QString> m_waiting; // locale name -> file not read yet
     QStringList m_order;
     QString m_language;
     QString m_fallback;

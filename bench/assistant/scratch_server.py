@@ -103,6 +103,9 @@ class ScratchServer:
         self.folder = None
         self.conn = None
         self.token = None
+        self.user_id = None
+        self.email = "assistant-bench@example.com"
+        self.name = "Assistant bench"
         self.data_log = []  # the server's "vocaby.ai" log lines: the data it opened, read when it stops
 
     def __enter__(self):
@@ -143,7 +146,7 @@ class ScratchServer:
         env = {k: v for k, v in os.environ.items() if not k.startswith("VOCABY_AI_")}
         self.stdout = os.path.join(self.folder, "stdout")
         self.stderr = os.path.join(self.folder, "stderr")
-        data = os.path.join(self.folder, "data")
+        data = self.data = os.path.join(self.folder, "data")
         with open(self.stdout, "w") as out, open(self.stderr, "w") as err:
             self.process = subprocess.Popen(
                 [self.binary, "--listen", "127.0.0.1:0", "--data-dir", data, "--activate-accounts",
@@ -167,9 +170,10 @@ class ScratchServer:
         self.url = url
         self.conn = http.client.HTTPConnection(u.hostname, u.port, timeout=120)
         client_token = open(os.path.join(data, "client-token")).read().strip()
-        account = {"email": "assistant-bench@example.com", "password": "bench-password"}
-        self._post("register", client_token, dict(account, name="Assistant bench"))
-        self.token = self._post("login", client_token, account)["data"]["token"]
+        account = {"email": self.email, "password": "bench-password"}
+        self._post("register", client_token, dict(account, name=self.name))
+        login = self._post("login", client_token, account)["data"]
+        self.token, self.user_id = login["token"], login["user_id"]
 
     def _post(self, path, token, body):
         self.conn.request("POST", "/api/" + path, body=json.dumps(body),

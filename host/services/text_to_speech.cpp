@@ -17,10 +17,6 @@ Q_LOGGING_CATEGORY(lcSpeech, "vocaby.speech")
 TextToSpeech::TextToSpeech(QObject *parent)
     : TextToSpeechService(parent)
 {
-    SpeechEngine *engine = SpeechEngine::instance();   // starts it in the background
-    connect(engine, &SpeechEngine::samples, this, &TextToSpeech::onSamples, Qt::QueuedConnection);
-    connect(engine, &SpeechEngine::finished, this, [this](quint64 text) { onSynthesized(text); },
-            Qt::QueuedConnection);
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
         qCWarning(lcSpeech) << "the sound device did not finish playing; speech ended";
@@ -31,6 +27,18 @@ TextToSpeech::TextToSpeech(QObject *parent)
 TextToSpeech::~TextToSpeech()
 {
     stop();
+}
+
+SpeechEngine *TextToSpeech::listenedEngine()
+{
+    SpeechEngine *engine = SpeechEngine::instance();
+    if (!m_listening) {
+        m_listening = true;
+        connect(engine, &SpeechEngine::samples, this, &TextToSpeech::onSamples, Qt::QueuedConnection);
+        connect(engine, &SpeechEngine::finished, this, [this](quint64 text) { onSynthesized(text); },
+                Qt::QueuedConnection);
+    }
+    return engine;
 }
 
 QAudioFormat TextToSpeech::format() const
@@ -115,7 +123,7 @@ void TextToSpeech::speak(const QString &text)
 {
     stop();
     m_speaking = true;
-    SpeechEngine *engine = SpeechEngine::instance();
+    SpeechEngine *engine = listenedEngine();
     if (text.trimmed().isEmpty() || engine->sampleRate() <= 0) {
         finishAfter(0);
         return;

@@ -45,6 +45,10 @@ public:
     static QString voiceFor(const QString &code);
 
 private:
+    // The engine, listened to from the first text spoken on. The engine
+    // starts at its first use: its start reads the phoneme data and every
+    // voice, which the program's own start does not need.
+    SpeechEngine *listenedEngine();
     void onSamples(quint64 text, const QByteArray &pcm);
     void onSynthesized(quint64 text);
     // Opens the sound device for the text's samples; false when there is none.
@@ -55,6 +59,7 @@ private:
     void finishAfter(int milliseconds);
 
     SpeechVoice m_voice;
+    bool m_listening = false;
     bool m_speaking = false;
     quint64 m_generation = 0;
     quint64 m_text = 0;            // the engine's number of the text being synthesised

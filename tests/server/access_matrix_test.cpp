@@ -112,6 +112,11 @@ protected:
             {"POST", "user/language/" + alice.id, {{"language", "de"}}, "change Alice's language"},
             {"POST", "update_user", {{"email", alice.email}, {"notificationToken", "bobs-device"}},
              "register a device for Alice"},
+            {"GET", "account/export?email=" + alice.email, {}, "export Alice's data"},
+            {"POST", "account/delete", {{"email", alice.email}, {"password", alice.password}},
+             "delete Alice's account with her password"},
+            {"POST", "account/delete", {{"email", alice.email}, {"password", bob.password}},
+             "delete Alice's account with an own password"},
         };
     }
 
@@ -150,6 +155,31 @@ TEST_P(AccessMatrixTest, PublicSetsStayReadableAndCopyable) {
     EXPECT_EQ(api->get("sets/" + publicSet, bob.token).status, 200);
     EXPECT_EQ(api->get("words", bob.token, {{"set_id", publicSet}}).data().size(), 1u);
     EXPECT_EQ(api->post("sets/copy/" + publicSet, bob.token, {{"email", bob.email}}).status, 200);
+}
+
+TEST_P(AccessMatrixTest, AnOwnExportHoldsNothingOfAnotherLearner) {
+    auto r = api->get("account/export", bob.token);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    const std::string document = r.data().dump();
+    for (const std::string &alices : {alice.id, alice.email, folder, privateSet, publicSet, word, publicWord,
+                                      std::string("secret"), std::string("Alice")})
+        EXPECT_EQ(document.find(alices), std::string::npos) << alices << " is in Bob's export";
+    EXPECT_NE(document.find(bobWord), std::string::npos);
+}
+
+TEST_P(AccessMatrixTest, DeletingAnOwnAccountLeavesAnotherLearnersDataAsItWas) {
+    // Bob holds a copy of Alice's public set and an answer on it; they go with his account.
+    auto copy = api->post("sets/copy/" + publicSet, bob.token, {{"email", bob.email}});
+    ASSERT_EQ(copy.status, 200) << copy.raw;
+    Json copied = api->get("words", bob.token, {{"set_id", id(copy.data())}}).data();
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(answer(*api, bob, id(copy.data()), id(copied[0]), true).status, 200);
+    Json before = snapshot(*api, alice);
+    auto r = api->post("account/delete", bob.token, {{"email", bob.email}, {"password", bob.password}});
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(snapshot(*api, alice), before);
+    EXPECT_EQ(api->get("sets/" + publicSet, alice.token).status, 200);
+    EXPECT_EQ(api->get("sets", bob.token, {{"email", bob.email}}).status, 401) << "Bob's session ends with his account";
 }
 
 VOCABY_BACKENDS(AccessMatrixTest);

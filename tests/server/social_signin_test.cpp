@@ -87,6 +87,19 @@ TEST_P(SocialSignInTest, AVerifiedTokenSignsInAndGivesASession) {
     EXPECT_EQ(server->log().find("refresh-secret"), std::string::npos);
 }
 
+TEST_P(SocialSignInTest, AnAccountWithoutAPasswordIsDeletedByItsAddress) {
+    auto r = signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, goodClaims()));
+    ASSERT_EQ(r.status, 200) << r.raw;
+    std::string session = r.body["token"].get<std::string>();
+    Json account = api->get("account/export", session).data().at("account");
+    EXPECT_EQ(account.at("password"), false);
+    EXPECT_EQ(account.at("social_sign_in"), true);
+    EXPECT_EQ(api->post("account/delete", session, {{"email", "someone@example.com"}}).status, 403);
+    auto deleted = api->post("account/delete", session, {{"email", "gina@example.com"}});
+    EXPECT_EQ(deleted.status, 200) << deleted.raw;
+    EXPECT_EQ(api->get("sets", session, {{"email", "gina@example.com"}}).status, 401);
+}
+
 TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
     TestKey stranger;
     std::int64_t now = std::time(nullptr);

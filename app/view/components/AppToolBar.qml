@@ -9,6 +9,7 @@ ToolBar {
     id: bar
 
     Material.foreground: "white"
+    background: ToolBarBackground {}
 
     property string title
     property bool showBack: Navigator.depth > 1

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Vocaby
 
 // Draws the message bar that SnackbarHelper holds, sliding in at the top or
@@ -56,22 +55,18 @@ Item {
                 anchors.margins: 12
                 spacing: 12
 
-                Item {
+                // The bar's picture in a circle. Made for a bar that has one:
+                // its masking effect is not loaded with the window.
+                Loader {
+                    id: picture
                     visible: overlay.shownSnack !== null && overlay.shownSnack.imageUrl !== ""
+                    active: visible
                     Layout.preferredWidth: 30
                     Layout.preferredHeight: 30
-
-                    Image {
-                        id: picture
-                        anchors.fill: parent
-                        source: parent.visible ? overlay.shownSnack.imageUrl : ""
-                        fillMode: Image.PreserveAspectCrop
-                        visible: false
-                    }
-                    OpacityMask {
-                        anchors.fill: picture
-                        source: picture
-                        maskSource: Rectangle { width: 30; height: 30; radius: 15 }
+                    source: "RoundedImage.qml"
+                    onLoaded: {
+                        item.radius = 15
+                        item.source = Qt.binding(() => picture.visible ? overlay.shownSnack.imageUrl : "")
                     }
                 }
 

@@ -21,6 +21,7 @@ AppPage {
 
     header: ToolBar {
         Material.foreground: "white"
+        background: ToolBarBackground {}
         implicitHeight: 56 + (exam.loading ? 0 : 4)
         ToolButton {
             id: backButton

@@ -78,6 +78,7 @@ AppPage {
 
     header: ToolBar {
         Material.foreground: "white"
+        background: ToolBarBackground {}
         implicitHeight: bar.implicitHeight + track.height
 
         RowLayout {
@@ -360,6 +361,7 @@ AppPage {
     footer: ToolBar {
         objectName: "answerBar"
         Material.background: page.Material.dialogColor
+        background: ToolBarBackground { shadowAbove: true }
         implicitHeight: 72
         RowLayout {
             anchors.fill: parent

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Vocaby
 
 // The home screen: the folder strip and the user's sets (or one folder's),
-// sorted by the stored choice; a drawer with the user, logout and the ways to
-// public sets, statistics and password change.
+// sorted by the stored choice; a drawer with the user, logout, the ways to
+// public sets, statistics and password change, and the learner's own data
+// (export, deletion of the account).
 AppPage {
     id: page
     objectName: "setsPage"
@@ -23,9 +24,13 @@ AppPage {
     PhotosController {
         id: photoSearch
     }
+    AccountDataController {
+        id: accountData
+    }
 
     header: ToolBar {
         Material.foreground: "white"
+        background: ToolBarBackground {}
         RowLayout {
             anchors.fill: parent
             spacing: 0
@@ -154,6 +159,28 @@ AppPage {
                     }
                 }
             }
+            MenuSeparator { Layout.fillWidth: true }
+            ItemDelegate {
+                objectName: "drawer_export_data"
+                Layout.fillWidth: true
+                text: qsTr("Export my data")
+                icon.source: "qrc:/assets/icons/save.svg"
+                enabled: !accountData.busy
+                onClicked: {
+                    drawer.close()
+                    accountData.exportData()
+                }
+            }
+            ItemDelegate {
+                objectName: "drawer_delete_account"
+                Layout.fillWidth: true
+                text: qsTr("Delete my account")
+                icon.source: "qrc:/assets/icons/delete_outline.svg"
+                onClicked: {
+                    drawer.close()
+                    deleteAccountDialog.open()
+                }
+            }
             Item { Layout.fillHeight: true }
         }
     }
@@ -242,6 +269,10 @@ AppPage {
         id: folderDialog
         controller: setsController
         selection: folderSelection
+    }
+    DeleteAccountDialog {
+        id: deleteAccountDialog
+        controller: accountData
     }
 
     // The word search over the whole window (this page's top bar included),

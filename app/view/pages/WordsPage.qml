@@ -30,6 +30,7 @@ AppPage {
 
     header: ToolBar {
         Material.foreground: "white"
+        background: ToolBarBackground {}
         implicitHeight: bar.implicitHeight + progressTrack.height
 
         RowLayout {

@@ -2,6 +2,7 @@
 #include "app/Cli.h"
 
 #include "app/ServerApp.h"
+#include "backup/BackupCommand.h"
 #include "config/Options.h"
 #include "push/PushCommand.h"
 #include "util/Log.h"
@@ -27,6 +28,10 @@ const std::vector<Command> &commands() {
     static const std::vector<Command> all = {
         {"serve", "run the server (the default command)", Cli::serve},
         {"push", "send a push message to a user's devices (push --help)", Cli::push},
+        {"backup", "copy a running SQLite server's data: backup --to FILE [--data-dir DIR]",
+         [](const std::vector<std::string> &args) { return BackupCommand::backup(args, Options::environment()); }},
+        {"restore", "put a backup into an empty data folder: restore --from FILE --data-dir DIR",
+         [](const std::vector<std::string> &args) { return BackupCommand::restore(args, Options::environment()); }},
     };
     return all;
 }

@@ -7,6 +7,7 @@
 #include "mail/Mailer.h"
 #include "repository/Database.h"
 #include "repository/Migrations.h"
+#include "services/AccountDataService.h"
 #include "services/AccountService.h"
 #include "services/AttemptLimiter.h"
 #include "services/ExamService.h"
@@ -62,6 +63,7 @@ int ServerApp::start() {
     else if (options_.smtp.empty())
         Log::info("vocaby.mail", "no --smtp: account mails are written to " + options_.mailOutbox);
     attempts_ = std::make_unique<AttemptLimiter>(*db_);
+    accountData_ = std::make_unique<AccountDataService>(*db_, *attempts_);
     sets_ = std::make_unique<SetService>(*db_);
     folders_ = std::make_unique<FolderService>(*db_);
     words_ = std::make_unique<WordService>(*db_);
@@ -77,7 +79,7 @@ int ServerApp::start() {
     TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
                                                        *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
-                                                       proxies});
+                                                       *accountData_, proxies});
     if (!proxies.empty())
         Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
                                      " are taken from X-Forwarded-For");

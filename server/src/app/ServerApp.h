@@ -11,6 +11,7 @@ class Mailer;
 class IdentityTokenVerifier;
 class SessionService;
 class AccountService;
+class AccountDataService;
 class AttemptLimiter;
 class SetService;
 class FolderService;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<SessionService> sessions_;
     std::unique_ptr<AccountService> accounts_;
     std::unique_ptr<AttemptLimiter> attempts_;
+    std::unique_ptr<AccountDataService> accountData_;
     std::unique_ptr<SetService> sets_;
     std::unique_ptr<FolderService> folders_;
     std::unique_ptr<WordService> words_;

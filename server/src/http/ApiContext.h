@@ -5,6 +5,7 @@
 
 namespace vocaby {
 
+class AccountDataService;
 class AccountService;
 class AttemptLimiter;
 class ExamService;
@@ -30,6 +31,7 @@ struct ApiContext {
     ExamService &exams;
     const LanguageModel *languageModel; // none: the offline engine answers alone
     std::string publicUrl;
+    AccountDataService &accountData;
     TrustedProxies trustedProxies;
 };
 

@@ -1,5 +1,6 @@
 #include "http/HttpServer.h"
 
+#include "http/AccountRoutes.h"
 #include "http/AiRoutes.h"
 #include "http/ErrorHandler.h"
 #include "http/ExamRoutes.h"
@@ -70,6 +71,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
 
     Router router(*server_, context);
     UsersRoutes().install(router);
+    AccountRoutes().install(router);
     SetsRoutes().install(router);
     FoldersRoutes().install(router);
     WordsRoutes().install(router);

@@ -1,24 +1,9 @@
 #include "records/Exam.h"
 
+#include "util/Clock.h"
 #include "util/Text.h"
 
-#include <ctime>
-
 namespace vocaby {
-namespace {
-
-std::string isoUtc(std::int64_t millis) {
-    std::time_t t = static_cast<std::time_t>(millis / 1000);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    char out[48];
-    std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(millis % 1000));
-    return out;
-}
-
-} // namespace
 
 std::string toWire(ExamKind kind) {
     switch (kind) {
@@ -79,7 +64,7 @@ Json Exam::questionsJson() const {
 Json Exam::toJson() const {
     Json j = Json::object();
     j["id"] = id;
-    j["created_at"] = isoUtc(createdAtMillis);
+    j["created_at"] = Clock::isoUtc(createdAtMillis);
     j["email"] = email;
     j["set_id"] = setId;
     j["type"] = toWire(type);

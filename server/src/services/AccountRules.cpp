@@ -1,5 +1,6 @@
 #include "services/AccountRules.h"
 
+#include "util/Crypto.h"
 #include "util/Text.h"
 
 namespace vocaby {
@@ -27,6 +28,13 @@ void AccountRules::checkPassword(FormErrors &form, const std::string &field, con
     else if (length < 6) form.fail(field, "", "Password must be at least 6 characters");
     else if (password.size() > 1024) form.fail(field, "", "error.password.long");
     else form.ok(field, "");
+}
+
+void AccountRules::requireCurrentPassword(const std::optional<std::string> &hash, const std::string &password) {
+    if (hash && password.size() <= 1024 && Crypto::verifyPassword(*hash, password)) return;
+    FormErrors wrong;
+    wrong.fail("password", "", "error.password.wrong");
+    wrong.throwIfFailed(400, "error.password.wrong");
 }
 
 bool AccountRules::isLanguageCode(const std::string &code) {

@@ -189,11 +189,7 @@ void AccountService::changePassword(const Caller &caller, const std::string &use
         tx->commit();
     }
     if (!user) throw ServiceError::unauthorized();
-    if (!user->passwordHash || !Crypto::verifyPassword(*user->passwordHash, current)) {
-        FormErrors wrong;
-        wrong.fail("password", "", "error.password.wrong");
-        wrong.throwIfFailed(400, "error.password.wrong");
-    }
+    AccountRules::requireCurrentPassword(user->passwordHash, current);
     std::string hash = Crypto::hashPassword(replacement);
     auto tx = db_.begin(true);
     UserRepository(*tx).setPassword(user->id, hash);

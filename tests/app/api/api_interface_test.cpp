@@ -1,4 +1,5 @@
 #include "api/api_interface.h"
+#include "api/words.h"
 #include "config/app_config.h"
 #include "helpers/store_helper.h"
 #include "platform/channels.h"
@@ -261,6 +262,74 @@ private slots:
         QCOMPARE(refused.size(), 2);
     }
 
+    // A long list (read off the UI thread, straight from the body where it
+    // can be) comes out as get() and the list's parser make it: each charset,
+    // a body the fast reader leaves alone, and failures.
+    void listReplies_data()
+    {
+        using Kind = Failure::Kind;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("words"); // the words' texts, when the list is read
+        QTest::addColumn<QString>("failure");   // else the start of the failure text
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("failureStatus"); // a record's failure has none
+        const QString word = QStringLiteral("سلام é");
+        const QByteArray list = (QStringLiteral(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s",)"
+                                                R"("word":"%1","meaning":"m","image":""}]})").arg(word)).toUtf8();
+        const QByteArray utf8 = "application/json; charset=utf-8";
+        QTest::newRow("utf-8") << 200 << utf8 << list << QStringList{word} << QString() << Kind::Data << 0;
+        QTest::newRow("UTF-8 quoted") << 200 << QByteArray("application/json; charset=\"UTF-8\"") << list
+                                      << QStringList{word} << QString() << Kind::Data << 0;
+        QTest::newRow("no charset: ISO-8859-1") << 200 << QByteArray("application/json") << list
+                                                << QStringList{QString::fromLatin1(word.toUtf8())} << QString()
+                                                << Kind::Data << 0;
+        QTest::newRow("ill-formed UTF-8 replaced")
+            << 200 << utf8
+            << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s","word":"a)" "\xff"
+                          R"(","meaning":"m","image":""}]})")
+            << QStringList{QStringLiteral("a\uFFFD")} << QString() << Kind::Data << 0;
+        QTest::newRow("member twice") << 200 << utf8
+                                      << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s",)"
+                                                    R"("word":"w","word":"v","meaning":"m","image":""}]})")
+                                      << QStringList{"v"} << QString() << Kind::Data << 0;
+        QTest::newRow("no data") << 200 << utf8 << QByteArray(R"({"success":true})") << QStringList() << QString()
+                                 << Kind::Data << 0;
+        QTest::newRow("a broken word") << 200 << utf8 << QByteArray(R"({"data":[{"_id":"a"}]})") << QStringList()
+                                       << R"(element 0: word: member "from" is missing)" << Kind::Data << 0;
+        QTest::newRow("not JSON") << 200 << utf8 << QByteArray("<html>") << QStringList()
+                                  << "[json.exception.parse_error" << Kind::Data << 200;
+        QTest::newRow("refused") << 404 << utf8 << QByteArray(R"({"success":false,"message":"error.set.notfound"})")
+                                 << QStringList() << "error.set.notfound" << Kind::Refused << 404;
+    }
+    void listReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, words);
+        QFETCH(QString, failure);
+        QFETCH(Failure::Kind, kind);
+        QFETCH(int, failureStatus);
+        m_http.reply(status, contentType, body);
+        std::optional<ParseResult<QList<WordModel>>> result;
+        Words::getAllWords({{"set_id", "s"}}, nullptr, [&](const ParseResult<QList<WordModel>> &r) { result = r; });
+        QTRY_VERIFY(result.has_value());
+        if (failure.isEmpty()) {
+            QVERIFY2(result->ok(), qPrintable(result->error()));
+            QStringList texts;
+            for (const WordModel &w : result->value())
+                texts.append(w.word);
+            QCOMPARE(texts, words);
+        } else {
+            QVERIFY(!result->ok());
+            QVERIFY2(result->error().startsWith(failure), qPrintable(result->error()));
+            QCOMPARE(result->fault().kind, kind);
+            QCOMPARE(result->fault().status, failureStatus);
+        }
+    }
+
     void callbackSkippedWhenContextIsGone()
     {
         m_http.reply(200, "application/json; charset=utf-8", "{}");
@@ -269,10 +338,15 @@ private slots:
         auto *context = new QObject;
         ApiInteface::get("sets", context, [&called](const ApiResult &) { called = true; });
         ApiInteface::post(json::object(), "sets", context, [&called](const ApiResult &) { called = true; });
+        Words::getAllWords({}, context, [&called](const auto &) { called = true; });
         delete context;
         QSignalSpy finished(ApiInteface::instance().network(), &QNetworkAccessManager::finished);
-        QTRY_COMPARE(finished.size(), 2);
-        QCOMPARE(m_http.requests().size(), before + 2);
+        QTRY_COMPARE(finished.size(), 3);
+        QCOMPARE(m_http.requests().size(), before + 3);
+        // The list is read on another thread first: its callback would come later.
+        bool listed = false;
+        Words::getAllWords({}, nullptr, [&listed](const auto &) { listed = true; });
+        QTRY_VERIFY(listed);
         QVERIFY(!called);
     }
 

@@ -17,6 +17,7 @@ ApiResponse convert(const httplib::Result &result) {
     r.contentType = result->get_header_value("Content-Type");
     r.retryAfter = result->get_header_value("Retry-After");
     r.raw = result->body;
+    r.headers.insert(result->headers.begin(), result->headers.end());
     r.body = Json::parse(r.raw, nullptr, false);
     return r;
 }

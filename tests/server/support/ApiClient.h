@@ -18,6 +18,7 @@ struct ApiResponse {
     std::string contentType;
     std::string retryAfter; // the Retry-After header, or empty
     std::string raw;
+    std::map<std::string, std::string> headers; // names as the server wrote them
     Json body; // discarded when the body is not JSON
 
     bool success() const { return body.is_object() && body.value("success", false) == true; }
