@@ -4,20 +4,14 @@
 // must read the same; the batches must hold the pairs in order within their
 // limits.
 #include "controllers/word_importer.h"
+#include "support/Check.h"
 #include "support/CoreApp.h"
 
 #include <QSet>
 
-#include <cstdio>
-#include <cstdlib>
+using vocaby::fuzz::check;
 
 namespace {
-
-void check(bool ok, const char *what) {
-    if (ok) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
 
 bool wellFormedSide(const QString &side) {
     return !side.isEmpty() && side == side.trimmed() && !side.contains(QLatin1Char('=')) &&

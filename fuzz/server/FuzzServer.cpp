@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 namespace vocaby::fuzz {
@@ -44,7 +46,12 @@ FuzzServer::FuzzServer() {
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true); // a body sent after its head does not wait for a delayed ACK
     client_->set_read_timeout(120, 0);
+    client_->set_url_encode(false); // query strings come encoded by get()
 
+    enrol();
+}
+
+void FuzzServer::enrol() {
     call("register", {{"name", "Fuzz Learner"}, {"email", kEmail}, {"password", kPassword}}, clientToken_);
     signIn();
     Json set = call("sets", {{"title", "Animals"}, {"description", "Animal words"}, {"email", kEmail},
@@ -68,7 +75,7 @@ void FuzzServer::signIn() {
 }
 
 Json FuzzServer::call(const std::string &path, const Json &body, const std::string &bearer) {
-    Answer answer = send("/api/" + path, body.dump(), "application/json", bearer);
+    Answer answer = send({false, "/api/" + path, body.dump(), "application/json"}, bearer);
     Json reply = Json::parse(answer.body, nullptr, false);
     if (answer.status != 200 || !reply.is_object() || !reply.contains("data"))
         throw std::runtime_error("the fuzz server refused " + path + ": " + std::to_string(answer.status) + " " +
@@ -85,27 +92,50 @@ std::string FuzzServer::expand(const std::string &path) const {
     return out;
 }
 
-FuzzServer::Answer FuzzServer::send(const std::string &path, const std::string &body, const std::string &contentType,
-                                    const std::string &bearer) {
+FuzzServer::Answer FuzzServer::send(const Request &request, const std::string &bearer) {
     httplib::Headers headers = {{"Authorization", "Bearer " + bearer}};
-    auto res = client_->Post(path.c_str(), headers, body, contentType.c_str());
+    auto res = request.get ? client_->Get(request.path.c_str(), headers)
+                           : client_->Post(request.path.c_str(), headers, request.body, request.contentType.c_str());
     if (!res) return {};
     return {res->status, res->body};
 }
 
-FuzzServer::Answer FuzzServer::post(const std::string &path, const std::string &body, const std::string &contentType,
-                                    bool signedIn) {
-    std::string target = expand(path);
-    Answer answer = send(target, body, contentType, signedIn ? session_ : clientToken_);
+FuzzServer::Answer FuzzServer::ask(Request request, bool signedIn) {
+    request.path = expand(request.path);
+    Answer answer = send(request, signedIn ? session_ : clientToken_);
     if (signedIn && answer.status == 401) {
         try {
             signIn();
         } catch (const std::exception &) {
-            return answer; // sign-in refused for now (its guessing limit): the next input tries again
+            try {
+                enrol(); // the account was deleted
+            } catch (const std::exception &) {
+                return answer; // sign-in refused for now (its guessing limit): the next input tries again
+            }
         }
-        answer = send(target, body, contentType, session_);
+        answer = send(request, session_);
     }
     return answer;
+}
+
+FuzzServer::Answer FuzzServer::post(const std::string &path, const std::string &body, const std::string &contentType,
+                                    bool signedIn) {
+    return ask({false, path, body, contentType}, signedIn);
+}
+
+FuzzServer::Answer FuzzServer::get(const std::string &path, const std::string &query, bool signedIn) {
+    static const char *hex = "0123456789ABCDEF";
+    std::string target = path + "?";
+    for (unsigned char c : expand(query)) {
+        if (std::isalnum(c) || (c != 0 && std::strchr("&=-._~", c))) {
+            target += static_cast<char>(c);
+        } else {
+            target += '%';
+            target += hex[c >> 4];
+            target += hex[c & 15];
+        }
+    }
+    return ask({true, target, "", ""}, signedIn);
 }
 
 } // namespace vocaby::fuzz

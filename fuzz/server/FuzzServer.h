@@ -20,8 +20,9 @@ namespace vocaby::fuzz {
 // The whole vocaby-server (router, handlers, services, SQLite) running in the
 // fuzzer's own process on a free loopback port, so its code is instrumented and
 // checked like the fuzzer's. A learner is signed in and owns a set (public), a
-// word in it and a folder holding it; social sign-in trusts a key made at start
-// (project "vocaby-fuzz", key id "fuzz-key").
+// word in it and a folder holding it (made again should a fuzzed request delete
+// the account); social sign-in trusts a key made at start (project
+// "vocaby-fuzz", key id "fuzz-key").
 class FuzzServer {
 public:
     // Started at the first call; lives until the process ends.
@@ -35,6 +36,10 @@ public:
     // and {folder}; signed in as the learner, or with the client token. A request
     // that finds the session gone signs in again and is sent once more.
     Answer post(const std::string &path, const std::string &body, const std::string &contentType, bool signedIn);
+    // GETs `path` with `query`, which may name the same ids; any bytes: each but
+    // letters, digits, '&', '=' and "-._~" goes percent-encoded, so the server's
+    // handlers read the bytes themselves.
+    Answer get(const std::string &path, const std::string &query, bool signedIn);
 
     // An identity token of `claims` (any bytes) signed with the key the server trusts.
     std::string identityToken(const std::string &claims) const;
@@ -42,9 +47,14 @@ public:
 private:
     FuzzServer();
     std::string expand(const std::string &path) const;
-    Answer send(const std::string &path, const std::string &body, const std::string &contentType,
-                const std::string &bearer);
+    struct Request {
+        bool get = false;
+        std::string path, body, contentType;
+    };
+    Answer ask(Request request, bool signedIn);
+    Answer send(const Request &request, const std::string &bearer);
     Json call(const std::string &path, const Json &body, const std::string &bearer);
+    void enrol(); // registers the learner, signs in and makes the set, word and folder
     void signIn();
 
     ScratchDir dir_{"server"};

@@ -6,6 +6,7 @@
 // a host and a port a socket can take.
 #include "config/Options.h"
 #include "mail/SmtpMailer.h"
+#include "support/Lines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string text(reinterpret_cast<const char *>(data), size);
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const std::string &line : vocaby::fuzz::lines(text)) {
         auto eq = line.find('=');
         if (line.rfind("VOCABY_", 0) == 0 && eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
         else if (!line.empty()) args.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
     env["HOME"] = "/home/fuzz";
     vocaby::Options options;

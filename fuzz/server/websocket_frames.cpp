@@ -4,22 +4,16 @@
 // arrived on the socket. A frame read back from its own encoding must give the
 // same message.
 #include "push/WebSocket.h"
+#include "support/Check.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using vocaby::WebSocket;
+using vocaby::fuzz::check;
 
 namespace {
 
 constexpr std::size_t kMaxPayload = 64 * 1024;
-
-void check(bool ok, const char *what) {
-    if (ok) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
 
 void handshake(std::string_view in) {
     std::size_t consumed = 0;
