@@ -59,6 +59,7 @@ fuzz: bootstrap
 bench: build
 	@bench/run-server-bench $(BUILD)
 	bench/run-cluster-bench $(BUILD)
+	bench/run-soak --minutes 2 $(BUILD)
 	bench/assistant/hit-rate $(BUILD)/bin/vocaby-server
 	bench/assistant/latency $(BUILD)/bin/vocaby-server
 	cmake --build $(BUILD) --target vocaby-client-bench vocaby-bare-window -j$(JOBS)

@@ -147,6 +147,9 @@ TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
     EXPECT_NE(output.find("backed up"), std::string::npos) << output;
     EXPECT_EQ(writer.failures(), 0);
     EXPECT_EQ(integrityOf(file), "ok");
+    // It holds password hashes, sessions and the client token: its owner's only.
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     TestServer restored; // a new, empty data folder
     status = runServerCommand({"restore", "--from", file, "--data-dir", restored.dataDir()}, output);

@@ -9,7 +9,11 @@
 
 #include <pthread.h>
 #include <signal.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -75,6 +79,12 @@ int Cli::serve(const std::vector<std::string> &args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+#ifdef __GLIBC__
+    // glibc spreads the request threads over up to eight arenas per core and keeps each arena's
+    // peak, so with dozens of threads the resident memory goes on rising for many minutes after
+    // the heap in use has stopped growing. One arena per core (at least two) keeps it flat.
+    mallopt(M_ARENA_MAX, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())));
+#endif
 
     ServerApp app(options);
     try {

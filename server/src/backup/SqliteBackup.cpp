@@ -102,7 +102,14 @@ void publish(const std::string &part, const std::string &target) {
 // The name of the file being written: beside the target, removed when writing fails.
 class PartFile {
 public:
-    explicit PartFile(const std::string &target) : path_(target + ".part") { fs::remove(path_); }
+    // Made empty (an empty file is an empty database) and readable by its owner only:
+    // a backup holds the password hashes, the sessions and the client token.
+    explicit PartFile(const std::string &target) : path_(target + ".part") {
+        fs::remove(path_);
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) throw std::runtime_error("cannot create " + path_);
+        ::close(fd);
+    }
     ~PartFile() {
         std::error_code ignored;
         if (!published_) fs::remove(path_, ignored);

@@ -1,7 +1,16 @@
 #include "repository/SqliteDatabase.h"
 
+#include <sqlite3.h>
+
 namespace vocaby {
 namespace {
+
+// SQLite's memory in all connections together, nearly all of it page caches. Each connection's
+// cache may grow to 2 MiB and a busy server has a connection per request thread, so without a
+// common bound the caches go on filling for many minutes and never give the memory back. Past
+// it a connection reuses its own least recently used pages (the operating system's file cache
+// holds the file). A soft limit: no allocation fails over it.
+constexpr sqlite3_int64 kPageCacheLimit = 8 << 20;
 
 const std::string kBegin = "BEGIN";
 const std::string kCommit = "COMMIT";
@@ -51,6 +60,7 @@ private:
 SqliteDatabase::SqliteDatabase(std::string path, std::size_t poolSize)
     : path_(std::move(path)), pool_(poolSize, [p = path_] { return std::make_unique<SqliteConnection>(p); }),
       writer_(path_) {
+    sqlite3_soft_heap_limit64(kPageCacheLimit);
     // Open a reading connection now too, so a bad path fails at start, not at the first request.
     pool_.release(pool_.acquire());
 }
