@@ -62,8 +62,9 @@ bench: build
 	bench/run-soak --minutes 2 $(BUILD)
 	bench/assistant/hit-rate $(BUILD)/bin/vocaby-server
 	bench/assistant/latency $(BUILD)/bin/vocaby-server
-	cmake --build $(BUILD) --target vocaby-client-bench vocaby-bare-window -j$(JOBS)
+	cmake --build $(BUILD) --target vocaby-client-bench vocaby-review-bench vocaby-bare-window -j$(JOBS)
 	$(BUILD)/bin/vocaby-client-bench
+	$(BUILD)/bin/vocaby-review-bench
 	bench/startup/run-startup-bench --build $(BUILD)
 
 clean:

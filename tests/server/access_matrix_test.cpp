@@ -101,6 +101,9 @@ protected:
              "answer on a public set"},
             {"POST", "flashcards", {{"set_id", bobSet}, {"word_id", word}, {"passed", false}},
              "answer Alice's word in an own set"},
+            {"GET", "review/words?set_id=" + privateSet, {}, "read the due words of a private set"},
+            {"GET", "review/words?set_id=" + publicSet, {}, "read the due words of a public set"},
+            {"POST", "review/undo", Json::object(), "take back Alice's last answer"},
             {"GET", "flashcards/delete_set/" + privateSet, {}, "reset a private set"},
             {"GET", "flashcards/delete_set/" + publicSet, {}, "reset a public set"},
             {"POST", "ai/make_exam/" + privateSet, {{"email", bob.email}, {"type", "mix"}}, "an exam of a private set"},
@@ -117,6 +120,18 @@ protected:
              "delete Alice's account with her password"},
             {"POST", "account/delete", {{"email", alice.email}, {"password", bob.password}},
              "delete Alice's account with an own password"},
+        };
+    }
+
+    // Routes that serve only the caller's own data, so another session reads its own: they
+    // must still refuse a request without a session.
+    std::vector<Attempt> ownDataRoutes() {
+        return {
+            {"GET", "review/due", {}, "count the due words"},
+            {"GET", "review/words", {}, "list the due words of all sets"},
+            {"GET", "review/settings", {}, "read the review settings"},
+            {"POST", "review/settings", {{"new_per_day", 0}, {"time_zone", "Asia/Tokyo"}}, "change the review settings"},
+            {"GET", "account/export", {}, "export the account"},
         };
     }
 
@@ -142,7 +157,9 @@ TEST_P(AccessMatrixTest, AnotherUsersSessionIsRefusedAndChangesNothing) {
 TEST_P(AccessMatrixTest, WithoutASessionEveryDataEndpointAnswers401) {
     Json before = snapshot(*api, alice);
     for (const std::string bearer : {std::string(), server->clientToken(), std::string(43, 'A')}) {
-        for (Attempt a : attempts()) {
+        std::vector<Attempt> all = attempts();
+        for (const Attempt &own : ownDataRoutes()) all.push_back(own);
+        for (const Attempt &a : all) {
             auto r = send(a, bearer);
             EXPECT_EQ(r.status, 401) << a.what << ": " << r.raw;
             EXPECT_EQ(r.message(), "error.unauthorized") << a.what;

@@ -32,24 +32,39 @@ protected:
         ASSERT_EQ(pictured.status, 200) << pictured.raw;
         words = {id(pictured.data()), id(createWord(*api, ana, set, "dog", "sag")),
                  id(createWord(*api, ana, set, "book", "ketab")), id(createWord(*api, ana, set, "water", "ab"))};
-        ASSERT_EQ(answer(*api, ana, set, words[0], true).status, 200);
-        ASSERT_EQ(answer(*api, ana, set, words[0], false).status, 200);
-        ASSERT_EQ(answer(*api, ana, set, words[1], true).status, 200);
+        auto settings = api->post("review/settings", ana.token,
+                                  {{"time_zone", "Europe/Berlin"}, {"desired_retention", 0.85}, {"new_per_day", 5}});
+        ASSERT_EQ(settings.status, 200) << settings.raw;
+        for (const auto &[word, passed] : std::vector<std::pair<std::string, bool>>{
+                 {words[0], true}, {words[0], false}, {words[1], true}}) {
+            auto r = answer(*api, ana, set, word, passed);
+            ASSERT_EQ(r.status, 200) << r.raw;
+            reviews[word] = r.data().at("review");
+        }
         auto exam = api->post("ai/make_exam/" + set, ana.token, {{"type", "mix"}});
         ASSERT_EQ(exam.status, 200) << exam.raw;
         bobSet = id(createSet(*api, bob, "Bob's"));
         createWord(*api, bob, bobSet, "mine", "man");
     }
 
-    // Rows that still name a user, table by table, read straight from the database.
+    // Rows that still name a user, table by table, read straight from the database: every
+    // table with a user_id column, as the database's own catalog lists them, so a table
+    // added later is checked too.
     std::map<std::string, std::int64_t> rowsOf(const std::string &userId) {
         auto db = vocaby::Database::open(server->dbUrl(), 1);
         auto tx = db->begin(false);
+        const char *tablesWithUser =
+            db->kind() == vocaby::Database::Kind::Sqlite
+                ? "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c"
+                  " WHERE m.type = 'table' AND c.name = 'user_id'"
+                : "SELECT table_name FROM information_schema.columns"
+                  " WHERE table_schema = current_schema() AND column_name = 'user_id'";
+        std::vector<std::string> tables;
+        for (const vocaby::Row &row : tx->query(tablesWithUser)) tables.push_back(row.text(0));
         std::map<std::string, std::int64_t> rows;
         rows["users"] = tx->queryCount("SELECT COUNT(*) FROM users WHERE id = ?", {userId});
-        for (const char *table : {"sessions", "account_tokens", "devices", "word_sets", "folders", "words", "flashcards",
-                                  "answers", "exams", "push_messages"})
-            rows[table] = tx->queryCount(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?", {userId});
+        for (const std::string &table : tables)
+            rows[table] = tx->queryCount("SELECT COUNT(*) FROM " + table + " WHERE user_id = ?", {userId});
         rows["folder_sets"] = tx->queryCount(
             "SELECT COUNT(*) FROM folder_sets WHERE folder_id IN (SELECT id FROM folders WHERE user_id = ?)", {userId});
         tx->commit();
@@ -63,6 +78,7 @@ protected:
     TestUser ana, bob;
     std::string folder, set, publicSet, bobSet;
     std::vector<std::string> words;
+    std::map<std::string, Json> reviews; // the memory state each word's last answer replied
 };
 
 TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount) {
@@ -92,6 +108,19 @@ TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount) {
     ASSERT_EQ(doc.at("exams").size(), 1u);
     EXPECT_EQ(doc.at("exams")[0].at("set_id"), set);
     EXPECT_EQ(doc.at("exams")[0].at("questions").size(), 4u);
+    // The memory state of each answered word, as its last answer left it, and the settings.
+    ASSERT_EQ(texts(doc.at("review_states"), "word_id"), (std::vector<std::string>{words[0], words[1]}));
+    for (const Json &state : doc.at("review_states")) {
+        const Json &replied = reviews.at(state.at("word_id").get<std::string>());
+        EXPECT_EQ(state.at("set_id"), set);
+        for (const char *member : {"stability", "difficulty", "reps", "lapses", "last_review", "due"})
+            EXPECT_EQ(state.at(member), replied.at(member)) << member;
+        EXPECT_EQ(state.at("first_review"), state.at("last_review")) << "every answer was given today";
+    }
+    EXPECT_EQ(doc.at("review_states")[1].at("stability"), 2.3065) << "one \"I know\": FSRS-6's first stability";
+    EXPECT_EQ(doc.at("review_states")[0].at("reps"), 2);
+    EXPECT_EQ(doc.at("review_settings"),
+              (Json{{"time_zone", "Europe/Berlin"}, {"desired_retention", 0.85}, {"new_per_day", 5}}));
     EXPECT_EQ(doc.at("statistics").at("total_words"), 4);
     EXPECT_EQ(doc.at("statistics").at("total_folders"), 1);
     for (const std::string &bobs : {bob.email, bobSet}) EXPECT_EQ(r.raw.find(bobs), std::string::npos) << bobs;
@@ -108,6 +137,8 @@ TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAc
     auto anaBefore = rowsOf(ana.id);
     EXPECT_EQ(anaBefore["sessions"], 2);
     EXPECT_EQ(anaBefore["answers"], 3);
+    const std::map<std::string, std::int64_t> reviewRows = {{"review_states", 2}, {"answer_undo", 1}, {"review_settings", 1}};
+    for (const auto &[table, rows] : reviewRows) EXPECT_EQ(anaBefore[table], rows) << table;
 
     struct Refusal {
         Json body;

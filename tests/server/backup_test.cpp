@@ -169,8 +169,12 @@ TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
     for (const std::string &word : addedBefore) EXPECT_TRUE(words.count(word)) << "word " << word << " was lost";
     for (const std::string &word : answeredBefore) EXPECT_TRUE(answered.count(word)) << "answer " << word << " was lost";
     EXPECT_GE(words.size(), 1000 + addedBefore.size());
-    // Nothing half done: every answer in the copy is of a word in the copy.
+    // Nothing half done: every answer in the copy is of a word in the copy, and exactly the
+    // answered words have a memory state (written in the answer's transaction).
     for (const std::string &word : answered) EXPECT_TRUE(words.count(word)) << word;
+    auto exported = restoredApi.get("account/export", token);
+    ASSERT_EQ(exported.status, 200) << exported.raw;
+    EXPECT_EQ(idsIn(exported.data().at("review_states"), "word_id"), answered);
     // The restored copy is an ordinary data folder: it takes new writes, and the
     // public set is public there too.
     EXPECT_EQ(createWord(restoredApi, {ana.id, ana.name, ana.email, ana.password, token}, set, "after", "restore")

@@ -16,10 +16,12 @@
 #include "services/IdentityTokenVerifier.h"
 #include "services/LanguageModel.h"
 #include "services/PushService.h"
+#include "services/ReviewService.h"
 #include "services/SessionService.h"
 #include "services/SetService.h"
 #include "services/StatisticsService.h"
 #include "services/WordService.h"
+#include "util/Clock.h"
 #include "util/Crypto.h"
 #include "util/Files.h"
 #include "util/Log.h"
@@ -43,6 +45,10 @@ ServerApp::~ServerApp() = default;
 
 int ServerApp::start() {
     Crypto::init();
+    if (!options_.testClock.empty()) {
+        Clock::useTestClock(options_.testClock);
+        Log::info("vocaby", "the time is read from " + options_.testClock + " (--test-clock, for tests only)");
+    }
     Files::createPrivateDirectory(options_.dataDir);
     std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
 
@@ -67,7 +73,8 @@ int ServerApp::start() {
     sets_ = std::make_unique<SetService>(*db_);
     folders_ = std::make_unique<FolderService>(*db_);
     words_ = std::make_unique<WordService>(*db_);
-    flashcards_ = std::make_unique<FlashcardService>(*db_);
+    review_ = std::make_unique<ReviewService>(*db_);
+    flashcards_ = std::make_unique<FlashcardService>(*db_, *review_);
     statistics_ = std::make_unique<StatisticsService>(*db_);
     if (!options_.aiUrl.empty()) {
         languageModel_ = std::make_unique<LanguageModel>(LanguageModel::Settings{
@@ -78,7 +85,7 @@ int ServerApp::start() {
     TrustedProxies proxies;
     TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
-                                                       *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
+                                                       *review_, *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
                                                        *accountData_, proxies});
     if (!proxies.empty())
         Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +

@@ -17,6 +17,7 @@ class SetService;
 class FolderService;
 class WordService;
 class FlashcardService;
+class ReviewService;
 class StatisticsService;
 class ExamService;
 class LanguageModel;
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<SetService> sets_;
     std::unique_ptr<FolderService> folders_;
     std::unique_ptr<WordService> words_;
+    std::unique_ptr<ReviewService> review_;
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
     std::unique_ptr<LanguageModel> languageModel_;

@@ -17,6 +17,7 @@ struct Spec {
     const char *help;
     std::function<std::optional<std::string>(Options &, const std::string &)> apply;
     bool isSwitch = false; // takes no value; its variable is on when set to 1 or true
+    bool hidden = false;   // left out of --help (options for tests)
 };
 
 // The setter of a switch: `member` becomes `whenOn` when the switch is given (or its
@@ -158,6 +159,10 @@ const std::vector<Spec> &specs() {
          "lets --activate-accounts run on a server others reach: anyone who reaches it gets an active account "
          "for any address (flag; env: 1)",
          setSwitch(&Options::allowUnverifiedAccounts), true},
+        {"--test-clock", "VOCABY_TEST_CLOCK",
+         "tests only: FILE holding the server's now (YYYY-MM-DDTHH:MM:SSZ) or an offset in seconds (+N, -N)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> { o.testClock = v; return std::nullopt; },
+         false, true},
     };
     return all;
 }
@@ -238,6 +243,8 @@ std::optional<std::string> Options::parse(const std::vector<std::string> &args,
     if (out.aiUrl.empty() != out.aiModel.empty()) return "--ai-url and --ai-model go together";
     if (out.firebaseProject.empty() != out.firebaseJwks.empty())
         return "--firebase-project and --firebase-jwks go together";
+    if (!out.testClock.empty() && !HostName::isLoopback(out.listenHost))
+        return "--test-clock is for tests on loopback only";
     return checkActivation(out);
 }
 
@@ -246,6 +253,7 @@ std::string Options::help() {
                        "       vocaby-server --help | --version\n\n"
                        "Runs the Vocaby application server. Options (each also as an environment variable):\n";
     for (const Spec &s : specs()) {
+        if (s.hidden) continue;
         std::string left = std::string("  ") + s.flag + (s.isSwitch ? "" : " VALUE");
         text += left + std::string(left.size() < 28 ? 28 - left.size() : 1, ' ') + s.help + "\n" +
                 std::string(28, ' ') + "[" + s.env + "]\n";

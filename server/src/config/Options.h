@@ -45,6 +45,9 @@ struct Options {
     // too, since anyone could then hold an account for an address nobody checked.
     bool activateAccounts = false;
     bool allowUnverifiedAccounts = false;
+    // Tests only: a file that gives the server's "now" (see Clock::useTestClock); hidden
+    // from --help and refused on a server that listens beyond loopback.
+    std::string testClock;
 
     // Parses arguments (without the program and command names) over the environment.
     // Returns an error text, or none on success; fills the defaults that depend on others.

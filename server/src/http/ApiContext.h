@@ -12,6 +12,7 @@ class ExamService;
 class FlashcardService;
 class FolderService;
 class LanguageModel;
+class ReviewService;
 class SessionService;
 class SetService;
 class StatisticsService;
@@ -27,6 +28,7 @@ struct ApiContext {
     FolderService &folders;
     WordService &words;
     FlashcardService &flashcards;
+    ReviewService &review;
     StatisticsService &statistics;
     ExamService &exams;
     const LanguageModel *languageModel; // none: the offline engine answers alone

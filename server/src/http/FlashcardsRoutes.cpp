@@ -3,6 +3,7 @@
 #include "http/JsonInput.h"
 #include "http/PageParams.h"
 #include "http/Reply.h"
+#include "http/ZoneParam.h"
 #include "services/FlashcardService.h"
 #include "services/ServiceError.h"
 #include "util/ObjectId.h"
@@ -42,10 +43,14 @@ void FlashcardsRoutes::install(Router &router) {
         std::string setId = in.requiredText("set_id");
         std::string wordId = in.requiredText("word_id");
         bool passed = in.requiredFlag("passed", false);
+        std::optional<std::string> zoneName = in.text("time_zone");
         in.finish();
+        std::optional<StudyDay> zone = ZoneParam::read(zoneName);
         if (!ObjectId::isValid(setId) || !ObjectId::isValid(wordId)) throw ServiceError::badRequest("error.id.invalid");
-        auto result = api.flashcards.record(caller, Text::asciiLower(setId), Text::asciiLower(wordId), passed);
-        Reply::ok(res, result.toJson(), "flashcard.saved");
+        auto recorded = api.flashcards.record(caller, Text::asciiLower(setId), Text::asciiLower(wordId), passed, zone);
+        Json data = recorded.result.toJson();
+        data["review"] = std::move(recorded.review);
+        Reply::ok(res, data, "flashcard.saved");
     });
 
     router.get("flashcards/delete_set/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {

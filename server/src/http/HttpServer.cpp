@@ -9,6 +9,7 @@
 #include "http/ImagesRoutes.h"
 #include "http/PagesRoutes.h"
 #include "http/PushRoutes.h"
+#include "http/ReviewRoutes.h"
 #include "http/Router.h"
 #include "http/SearchRoutes.h"
 #include "http/SetsRoutes.h"
@@ -77,6 +78,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     WordsRoutes().install(router);
     SearchRoutes().install(router);
     FlashcardsRoutes().install(router);
+    ReviewRoutes().install(router);
     StatisticsRoutes().install(router);
     ExamRoutes().install(router); // before the ai/* catch-all, which matches later
     AiRoutes().install(router);

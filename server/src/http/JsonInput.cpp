@@ -2,6 +2,8 @@
 
 #include "util/Text.h"
 
+#include <charconv>
+
 namespace vocaby {
 
 std::optional<std::string> JsonInput::text(const std::string &name) {
@@ -51,6 +53,20 @@ std::optional<std::int64_t> JsonInput::number(const std::string &name) {
     std::int64_t value = 0;
     if (it->is_number_integer() && it->get<std::int64_t>() >= 0) return it->get<std::int64_t>();
     if (it->is_string() && Text::parseUnsigned(it->get<std::string>(), value)) return value;
+    fail(name, "error.field.type");
+    return std::nullopt;
+}
+
+std::optional<double> JsonInput::real(const std::string &name) {
+    auto it = body_.find(name);
+    if (it == body_.end() || it->is_null()) return std::nullopt;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_string()) {
+        const std::string &text = it->get_ref<const std::string &>();
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return value;
+    }
     fail(name, "error.field.type");
     return std::nullopt;
 }

@@ -21,6 +21,10 @@ public:
     bool requiredFlag(const std::string &name, bool textToo);
     // A whole number, given as a number or as decimal text.
     std::optional<std::int64_t> number(const std::string &name);
+    // A number with or without a fraction, given as a number or as decimal text.
+    std::optional<double> real(const std::string &name);
+    // Marks a member that was read but is out of its range (`key`: the message key).
+    void reject(const std::string &name, const std::string &key) { fail(name, key); }
     std::optional<std::vector<std::string>> textList(const std::string &name);
     void finish();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "util/Json.h"
+#include <cstdint>
 #include <string>
 
 namespace vocaby {
@@ -11,6 +12,7 @@ struct FlashcardResult {
     std::string setId;
     std::string wordId;
     bool passed = false;
+    std::int64_t updatedAt = 0; // seconds; not sent
 
     Json toJson() const;
 };

@@ -6,8 +6,12 @@ namespace vocaby {
 
 void WordView::write(JsonWriter &out) const {
     out.beginObject();
-    Word::members(*this, [&out](const char *name, std::string_view value) { out.key(name).string(value); });
+    writeMembers(out);
     out.endObject();
+}
+
+void WordView::writeMembers(JsonWriter &out) const {
+    Word::members(*this, [&out](const char *name, std::string_view value) { out.key(name).string(value); });
 }
 
 Word WordView::copy() const {

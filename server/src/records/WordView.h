@@ -20,6 +20,8 @@ struct WordView {
 
     // The same members as Word::toJson, written straight into a reply.
     void write(JsonWriter &out) const;
+    // Its members alone, into an object the caller opened (to add members of its own).
+    void writeMembers(JsonWriter &out) const;
     Word copy() const;
 };
 

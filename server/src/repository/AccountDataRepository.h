@@ -15,8 +15,9 @@ public:
     // The ids of the user's exams, oldest first.
     std::vector<std::string> examIds(const std::string &userId);
     // Removes the user. The schema's cascades take every set, word, folder, result,
-    // answer, exam, session, link token, device and push message with it (public sets,
-    // and their places in other learners' folders, too).
+    // answer, exam, memory state, review setting, answer to take back, session, link
+    // token, device and push message with it (public sets, and their places in other
+    // learners' folders, too).
     void removeUser(const std::string &userId);
 
 private:

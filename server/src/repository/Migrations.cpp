@@ -1,6 +1,10 @@
 #include "repository/Migrations.h"
 
+#include "services/ReviewService.h"
 #include "util/Clock.h"
+
+#include <algorithm>
+#include <set>
 
 namespace vocaby {
 
@@ -179,6 +183,52 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX words_word_fold_trgm ON words USING gin (word_fold gin_trgm_ops)",
              "CREATE INDEX words_meaning_fold_trgm ON words USING gin (meaning_fold gin_trgm_ops)",
          }},
+        {8,
+         "spaced review: each answered word's memory state, settings per learner, the last answer to take back",
+         {
+             // Stability and difficulty are the shortest decimal texts of their doubles, so they
+             // read back exactly; days count from 1970-01-01 in the learner's study calendar.
+             "CREATE TABLE review_states ("
+             " word_id TEXT PRIMARY KEY REFERENCES words(id) ON DELETE CASCADE,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " set_id TEXT NOT NULL REFERENCES word_sets(id) ON DELETE CASCADE,"
+             " stability TEXT NOT NULL,"
+             " difficulty TEXT NOT NULL,"
+             " first_day BIGINT NOT NULL,"
+             " last_day BIGINT NOT NULL,"
+             " due_day BIGINT NOT NULL,"
+             " reps INTEGER NOT NULL,"
+             " lapses INTEGER NOT NULL)",
+             "CREATE INDEX review_states_user_due ON review_states(user_id, due_day, word_id)",
+             "CREATE INDEX review_states_set_due ON review_states(set_id, due_day, word_id)",
+             "CREATE INDEX review_states_user_first ON review_states(user_id, first_day)",
+             "CREATE TABLE review_settings ("
+             " user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,"
+             " time_zone TEXT NOT NULL,"
+             " desired_retention TEXT NOT NULL,"
+             " new_per_day INTEGER NOT NULL)",
+             "CREATE TABLE answer_undo ("
+             " user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,"
+             " answer_id TEXT NOT NULL REFERENCES answers(id) ON DELETE CASCADE,"
+             " word_id TEXT NOT NULL,"
+             " set_id TEXT NOT NULL,"
+             " passed INTEGER NOT NULL,"
+             " result_id TEXT,"
+             " result_set_id TEXT,"
+             " result_passed INTEGER,"
+             " result_updated_at BIGINT,"
+             " stability TEXT,"
+             " difficulty TEXT,"
+             " first_day BIGINT,"
+             " last_day BIGINT,"
+             " due_day BIGINT,"
+             " reps INTEGER,"
+             " lapses INTEGER)",
+             "CREATE INDEX answer_undo_answer ON answer_undo(answer_id)",
+         },
+         {},
+         {},
+         ReviewService::seedFromHistory},
     };
     return all;
 }
@@ -191,15 +241,18 @@ int Migrations::apply(Database &db) {
     }
     tx->execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
                 " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
-    int current = static_cast<int>(tx->queryCount("SELECT COALESCE(MAX(version), 0) FROM schema_migrations"));
+    std::set<std::int64_t> applied;
+    for (const Row &row : tx->query("SELECT version FROM schema_migrations")) applied.insert(row.integer(0));
+    int current = applied.empty() ? 0 : static_cast<int>(*applied.rbegin());
     for (const Step &step : steps()) {
-        if (step.version <= current) continue;
+        if (applied.count(step.version)) continue;
         for (const std::string &sql : step.statements) tx->execute(sql);
         for (const std::string &sql : db.kind() == Database::Kind::Sqlite ? step.sqlite : step.postgres)
             tx->execute(sql);
+        if (step.fill) step.fill(*tx);
         tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                     {step.version, step.name, Clock::nowSeconds()});
-        current = step.version;
+        current = std::max(current, step.version);
     }
     tx->commit();
     return current;

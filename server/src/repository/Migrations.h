@@ -12,6 +12,7 @@ public:
         std::vector<std::string> statements; // run on both backends
         std::vector<std::string> sqlite = {};   // then these on SQLite only
         std::vector<std::string> postgres = {}; // or these on PostgreSQL only
+        void (*fill)(DbTransaction &) = nullptr;  // then this, for data the SQL cannot compute
     };
     static const std::vector<Step> &steps();
     // Applies every missing step; returns the schema version reached.

@@ -4,6 +4,8 @@
 #include "repository/ExamRepository.h"
 #include "repository/FlashcardRepository.h"
 #include "repository/FolderRepository.h"
+#include "repository/ReviewRepository.h"
+#include "repository/ReviewSettingsRepository.h"
 #include "repository/SetRepository.h"
 #include "repository/UserRepository.h"
 #include "repository/WordRepository.h"
@@ -82,6 +84,13 @@ Json AccountDataService::exportFor(const Caller &caller, const std::optional<std
     for (const std::string &id : data.examIds(owner))
         if (auto exam = ExamRepository(*tx).find(id)) exams.push_back(exam->toJson());
     document["exams"] = std::move(exams);
+    Json states = Json::array();
+    ReviewRepository(*tx).eachOfUser(owner, [&states](const std::string &wordId, const std::string &setId,
+                                                      const ReviewState &state) {
+        states.push_back(ReviewState::exportRecord(wordId, setId, state));
+    });
+    document["review_states"] = std::move(states);
+    document["review_settings"] = ReviewSettingsRepository(*tx).get(owner).toJson();
     tx->commit();
     document["statistics"] = StatisticsService(db_).forUser(caller, owner).toJson();
     return document;

@@ -16,7 +16,8 @@ public:
     AccountDataService(Database &db, AttemptLimiter &attempts) : db_(db), attempts_(attempts) {}
 
     // The caller's account, sets, folders, words (with their pictures' addresses),
-    // flashcard results, answer history, exams and statistics, read in one
+    // flashcard results, answer history, exams, the words' memory states for spaced
+    // review, the review settings and statistics, read in one
     // transaction. A given `email` must be the caller's (else 403).
     Json exportFor(const Caller &caller, const std::optional<std::string> &email);
 

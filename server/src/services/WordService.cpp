@@ -1,6 +1,8 @@
 #include "services/WordService.h"
 
+#include "repository/AnswerUndoRepository.h"
 #include "repository/FlashcardRepository.h"
+#include "repository/ReviewRepository.h"
 #include "repository/WordRepository.h"
 #include "services/ContentRules.h"
 #include "services/Ownership.h"
@@ -135,6 +137,8 @@ Word WordService::update(const Caller &caller, const std::string &id, const Inpu
         FlashcardRepository results(*tx);
         results.removeByWord(word.id);
         results.moveAnswers(word.id, target.id);
+        ReviewRepository(*tx).moveWord(word.id, target.id);
+        AnswerUndoRepository(*tx).clear(caller.userId); // its result is gone, not to come back
         word.setId = target.id;
         if (!input.from) word.from = target.from;
         if (!input.to) word.to = target.to;

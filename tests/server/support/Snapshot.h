@@ -11,6 +11,8 @@ inline Json snapshot(ApiClient &api, const TestUser &u) {
     s["words"] = api.get("words", u.token, {{"pageSize", "999999"}}).body;
     s["flashcards"] = api.get("flashcards", u.token, {{"pageSize", "999999"}}).body;
     s["statistics"] = api.post("/statistics/" + u.id, u.token, {{"firebaseAuthToken", ""}}).body;
+    s["review"] = api.get("review/words", u.token, {{"pageSize", "999999"}}).body;
+    s["review_settings"] = api.get("review/settings", u.token).body;
     return s;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+#include "http/Router.h"
+
+namespace vocaby {
+
+// review/due, review/words, review/undo, review/settings: spaced review of due words.
+class ReviewRoutes : public RouteGroup {
+public:
+    void install(Router &router) override;
+};
+
+} // namespace vocaby
