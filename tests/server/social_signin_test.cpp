@@ -1,14 +1,12 @@
 // Google/Apple sign-in through "update_user": accepted only with a Firebase identity
 // token whose signature, issuer, audience and times check out.
 #include "support/Accounts.h"
+#include "support/TestKey.h"
 #include "util/Crypto.h"
 
 #include <gtest/gtest.h>
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
 
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 
@@ -18,43 +16,6 @@ using namespace vocaby::test;
 namespace {
 
 const char *kProject = "vocaby-test";
-
-// An RSA key made for the test, with its JWKS document and an RS256 signer.
-class TestKey {
-public:
-    TestKey() : key_(EVP_RSA_gen(2048), EVP_PKEY_free) {}
-    std::string jwks(const std::string &kid) const {
-        BIGNUM *n = nullptr, *e = nullptr;
-        EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_N, &n);
-        EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_E, &e);
-        auto bytes = [](BIGNUM *b) {
-            std::string s(static_cast<std::size_t>(BN_num_bytes(b)), '\0');
-            BN_bn2bin(b, reinterpret_cast<unsigned char *>(s.data()));
-            return Crypto::base64Url(s);
-        };
-        Json doc = {{"keys", Json::array({{{"kty", "RSA"}, {"alg", "RS256"}, {"use", "sig"}, {"kid", kid},
-                                            {"n", bytes(n)}, {"e", bytes(e)}}})}};
-        BN_free(n);
-        BN_free(e);
-        return doc.dump();
-    }
-    std::string sign(const Json &header, const Json &claims) const {
-        std::string input = Crypto::base64Url(header.dump()) + "." + Crypto::base64Url(claims.dump());
-        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-        std::size_t length = 0;
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key_.get());
-        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char *>(input.data()), input.size());
-        std::string signature(length, '\0');
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char *>(input.data()), input.size());
-        EVP_MD_CTX_free(ctx);
-        signature.resize(length);
-        return input + "." + Crypto::base64Url(signature);
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY *)> key_;
-};
 
 Json goodClaims(const std::string &email = "gina@example.com") {
     std::int64_t now = std::time(nullptr);
@@ -162,6 +123,10 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
         {"other audience", key.sign(header, with(goodClaims(), "aud", "someone-else"))},
         {"other issuer", key.sign(header, with(goodClaims(), "iss", "https://securetoken.google.com/other"))},
         {"expired", key.sign(header, with(goodClaims(), "exp", now - 3600))},
+        {"expiry beyond any clock", key.sign(header, with(goodClaims(), "exp", 1e300))},
+        {"expiry not a number", key.sign(header, with(goodClaims(), "exp", "4102444800"))},
+        {"issued beyond any clock", key.sign(header, with(goodClaims(), "iat", 1e300))},
+        {"issued after the largest time", key.sign(header, with(goodClaims(), "iat", UINT64_MAX))},
         {"issued in the future", key.sign(header, with(goodClaims(), "iat", now + 3600))},
         {"no subject", key.sign(header, with(goodClaims(), "sub", ""))},
         {"changed payload", tampered},
@@ -178,6 +143,18 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
     EXPECT_EQ(r.status, 200);
 }
 
+TEST_P(SocialSignInTest, TimesWithFractionsAndTheLatestExpiryAreRead) {
+    std::int64_t now = std::time(nullptr);
+    Json header = {{"alg", "RS256"}, {"kid", "key-1"}};
+    for (Json exp : {Json(now + 3600.5), Json(INT64_MAX)}) {
+        Json claims = goodClaims();
+        claims["exp"] = exp;
+        claims["iat"] = now - 10.25;
+        auto r = signIn(key.sign(header, claims));
+        EXPECT_EQ(r.status, 200) << "exp " << exp.dump() << ": " << r.raw;
+    }
+}
+
 TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
     TestUser u = signUp(*server, *api, "Gina", "gina@example.com");
     Json claims = goodClaims();
@@ -188,6 +165,18 @@ TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
     auto linked = signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, claims));
     EXPECT_EQ(linked.status, 200);
     EXPECT_EQ(linked.data(), u.id);
+}
+
+TEST_P(SocialSignInTest, TheProvidersNameIsKeptToItsFirstHundredWholeCharacters) {
+    TestUser u = signUp(*server, *api, "Gina", "gina@example.com");
+    std::string longName = "G";
+    for (int i = 0; i < 120; ++i) longName += "é";
+    Json claims = goodClaims();
+    claims["name"] = longName;
+    ASSERT_EQ(signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, claims)).status, 200);
+    auto login = api->post("login", server->clientToken(), {{"email", u.email}, {"password", u.password}});
+    ASSERT_EQ(login.status, 200) << login.raw;
+    EXPECT_EQ(login.data()["name"], longName.substr(0, 1 + 99 * 2));
 }
 
 VOCABY_BACKENDS(SocialSignInTest);

@@ -14,7 +14,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 using namespace vocaby;
 
@@ -209,33 +211,38 @@ TEST(MailMessageTest, HeadersCannotBeInjectedAndTheBodyIsKeptAsWritten) {
     EXPECT_NE(eml.find("Content-Type: text/plain; charset=utf-8"), std::string::npos);
 }
 
-TEST(SmtpEndpointTest, AddressesAreReadOrRefused) {
-    struct Case {
-        std::string url;
+TEST(SmtpEndpointTest, AddressesAreReadOrRefusedWithAReason) {
+    struct Read {
+        const char *url;
         bool implicitTls;
-        std::string host;
+        const char *host;
         int port;
-        std::string user, password;
+        const char *user;
+        const char *password;
     };
-    const std::vector<Case> good = {
-        {"smtp://mail.example", false, "mail.example", 25, "", ""},
-        {"smtps://mail.example", true, "mail.example", 465, "", ""},
-        {"smtp://me:s3:cret@mail.example:587/ignored", false, "mail.example", 587, "me", "s3:cret"},
-        {"smtp://[::1]:2525", false, "::1", 2525, "", ""},
-        {"smtps://[2001:db8::1]", true, "2001:db8::1", 465, "", ""},
-    };
-    for (const auto &c : good) {
-        auto e = SmtpMailer::Endpoint::parse(c.url);
-        EXPECT_EQ(e.implicitTls, c.implicitTls) << c.url;
-        EXPECT_EQ(e.host, c.host) << c.url;
-        EXPECT_EQ(e.port, c.port) << c.url;
-        EXPECT_EQ(e.user, c.user) << c.url;
-        EXPECT_EQ(e.password, c.password) << c.url;
+    for (const Read &r : std::vector<Read>{
+             {"smtp://mail.example.com", false, "mail.example.com", 25, "", ""},
+             {"smtps://mail.example.com", true, "mail.example.com", 465, "", ""},
+             {"smtp://u:p:w@mail.example.com:2525/ignored", false, "mail.example.com", 2525, "u", "p:w"},
+             {"smtp://[::1]:2525", false, "::1", 2525, "", ""},
+             {"smtps://me@[2001:db8::1]", true, "2001:db8::1", 465, "me", ""},
+             {"smtp://127.0.0.1:65535", false, "127.0.0.1", 65535, "", ""},
+         }) {
+        auto e = SmtpMailer::Endpoint::parse(r.url);
+        EXPECT_EQ(e.implicitTls, r.implicitTls) << r.url;
+        EXPECT_EQ(e.host, r.host) << r.url;
+        EXPECT_EQ(e.port, r.port) << r.url;
+        EXPECT_EQ(e.user, r.user) << r.url;
+        EXPECT_EQ(e.password, r.password) << r.url;
     }
-    EXPECT_EQ(SmtpMailer::Endpoint::parse("smtp://[::1]:2525").url(), "smtp://[::1]:2525/vocaby");
-    for (const char *bad : {"mail.example", "http://mail.example", "smtp://", "smtp://host:port", "smtp://host:0",
-                            "smtp://host:70000", "smtp://[::1", "smtp://user@:25"})
+    // Each refused as a wrong address (std::invalid_argument), never read as port 0
+    // or a host with the port still in it.
+    for (const char *bad : {"http://mail.example.com", "smtp://", "smtp://:25", "smtp://host:", "smtp://host:0",
+                            "smtp://host:65536", "smtp://host:99999999999", "smtp://host:-1", "smtp://host:25x",
+                            "smtp://[::1", "smtp://[::1]x", "smtp://[]:25", "mail.example.com",
+                            "smtp://host:port", "smtp://user@:25"})
         EXPECT_THROW(SmtpMailer::Endpoint::parse(bad), std::invalid_argument) << bad;
+    EXPECT_EQ(SmtpMailer::Endpoint::parse("smtp://[::1]:2525").url(), "smtp://[::1]:2525/vocaby");
 }
 
 TEST(FilesTest, ANewFolderIsPrivateAndAnExistingOneKeepsItsPermissions) {

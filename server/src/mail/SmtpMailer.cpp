@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace vocaby {
@@ -37,22 +38,23 @@ SmtpMailer::Endpoint SmtpMailer::Endpoint::parse(const std::string &url) {
         e.user = credentials.substr(0, colon);
         if (colon != std::string::npos) e.password = credentials.substr(colon + 1);
     }
-    std::string port;
-    if (!rest.empty() && rest.front() == '[') { // [IPv6 address]:port
+    // host, host:port, [IPv6] or [IPv6]:port
+    std::optional<std::string> port;
+    if (!rest.empty() && rest[0] == '[') {
         auto close = rest.find(']');
-        if (close == std::string::npos) throw std::invalid_argument("the SMTP address has an unclosed [");
+        if (close == std::string::npos || (close + 1 < rest.size() && rest[close + 1] != ':'))
+            throw std::invalid_argument("the SMTP address needs [IPv6] or [IPv6]:port");
+        if (close + 1 < rest.size()) port = rest.substr(close + 2);
         e.host = rest.substr(1, close - 1);
-        if (close + 1 < rest.size() && rest[close + 1] == ':') port = rest.substr(close + 2);
     } else {
         auto colon = rest.rfind(':');
-        e.host = rest.substr(0, colon);
         if (colon != std::string::npos) port = rest.substr(colon + 1);
+        e.host = rest.substr(0, colon);
     }
-    if (!port.empty()) {
-        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) == 0 ||
-            std::stoi(port) > 65535)
-            throw std::invalid_argument("the SMTP port must be a number from 1 to 65535");
-        e.port = std::stoi(port);
+    if (port) {
+        bool digits = !port->empty() && port->size() <= 5 && port->find_first_not_of("0123456789") == std::string::npos;
+        e.port = digits ? std::stoi(*port) : 0;
+        if (e.port < 1 || e.port > 65535) throw std::invalid_argument("the SMTP port must be a number from 1 to 65535");
     }
     if (e.host.empty()) throw std::invalid_argument("the SMTP address has no host");
     return e;

@@ -17,6 +17,14 @@ namespace {
 const char *kActivation = "activation";
 const char *kReset = "reset";
 
+// The first `count` characters (code points) of a UTF-8 text, never half of one.
+std::string firstCharacters(const std::string &utf8, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < utf8.size(); ++end)
+        if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    return utf8.substr(0, end);
+}
+
 void checkDevice(const AccountService::DeviceUpdate &u) {
     FormErrors form;
     if (u.notificationToken && u.notificationToken->size() > 4096)
@@ -225,7 +233,7 @@ AccountService::SignedIn AccountService::socialSignIn(const std::string &identit
     };
     std::string name = !identity->name.empty() ? identity->name : field("name");
     std::string photo = !identity->picture.empty() ? identity->picture : field("photoUrl");
-    if (Text::length(name) > 100) name = name.substr(0, 100);
+    name = firstCharacters(name, 100);
     if (photo.size() > 2048 || (photo.rfind("https://", 0) != 0 && photo.rfind("http://", 0) != 0)) photo.clear();
 
     auto tx = db_.begin(true);

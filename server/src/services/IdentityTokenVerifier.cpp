@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include <cstdint>
+
 namespace vocaby {
 namespace {
 
@@ -32,9 +34,19 @@ std::string textClaim(const Json &claims, const char *name) {
     return claims.contains(name) && claims[name].is_string() ? claims[name].get<std::string>() : std::string();
 }
 
+// A time claim in whole seconds. The value may have a fraction; one that no
+// clock reaches (beyond the 64-bit range, or not finite) is no valid time.
 bool numberClaim(const Json &claims, const char *name, std::int64_t &out) {
-    if (!claims.contains(name) || !claims[name].is_number()) return false;
-    out = claims[name].get<std::int64_t>();
+    auto it = claims.find(name);
+    if (it == claims.end() || !it->is_number()) return false;
+    if (it->is_number_float()) {
+        double seconds = it->get<double>();
+        if (!(seconds > -9.2e18 && seconds < 9.2e18)) return false;
+        out = static_cast<std::int64_t>(seconds);
+        return true;
+    }
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)) return false;
+    out = it->get<std::int64_t>();
     return true;
 }
 
@@ -64,7 +76,7 @@ std::optional<VerifiedIdentity> IdentityTokenVerifier::verify(const std::string 
         for (const Json &a : (*claims)["aud"]) audienceOk = audienceOk || (a.is_string() && a == projectId_);
     if (!audienceOk) return std::nullopt;
     std::int64_t exp = 0, iat = 0, authTime = 0;
-    if (!numberClaim(*claims, "exp", exp) || exp + kLeeway <= now) return std::nullopt;
+    if (!numberClaim(*claims, "exp", exp) || exp <= now - kLeeway) return std::nullopt;
     if (!numberClaim(*claims, "iat", iat) || iat > now + kLeeway) return std::nullopt;
     if (numberClaim(*claims, "auth_time", authTime) && authTime > now + kLeeway) return std::nullopt;
     VerifiedIdentity id;
