@@ -52,7 +52,7 @@ int ServerApp::start() {
     Files::createPrivateDirectory(options_.dataDir);
     std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
 
-    db_ = Database::open(options_.db, options_.threads + 2);
+    db_ = Database::open(options_.db, options_.dbConnections ? options_.dbConnections : options_.threads + 2);
     int version = Migrations::apply(*db_);
     Log::info("vocaby.store", db_->describe() + " at schema version " + std::to_string(version));
 
@@ -92,7 +92,9 @@ int ServerApp::start() {
                                      " are taken from X-Forwarded-For");
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
-    PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};
+    PushHub::Settings pushSettings;
+    pushSettings.host = options_.pushHost;
+    pushSettings.port = options_.pushPort;
     if (db_->kind() == Database::Kind::Postgres) pushSettings.notifyDbUrl = options_.db;
     pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, pushSettings);
     if (pushHub_->bind() <= 0)
