@@ -4,7 +4,6 @@
 #include "repository/SqliteDatabase.h"
 
 #include <charconv>
-#include <stdexcept>
 
 namespace vocaby {
 
@@ -53,18 +52,6 @@ Rows DbTransaction::query(const std::string &sql, const SqlParams &params) {
     each(sql, params, [&rows](const RowView &row) { rows.emplace_back(row); });
     return rows;
 }
-
-namespace {
-thread_local int transactionsOnThisThread = 0;
-} // namespace
-
-DbTransaction::DbTransaction() {
-    if (transactionsOnThisThread > 0)
-        throw std::logic_error("a database transaction was begun while this thread holds one");
-    ++transactionsOnThisThread;
-}
-
-DbTransaction::~DbTransaction() { --transactionsOnThisThread; }
 
 std::optional<Row> DbTransaction::queryOne(const std::string &sql, const SqlParams &params) {
     Rows rows = query(sql, params);

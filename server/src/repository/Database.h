@@ -70,16 +70,9 @@ private:
 
 // One transaction on one pooled connection. Rolled back when destroyed uncommitted.
 // SQL is written with `?` placeholders for every value, never with spliced text.
-// One transaction at a time on a thread: a second one would wait for a connection of a
-// bounded pool (or for SQLite's one writer) that this very thread may hold, and hang once
-// every connection is taken. Beginning one while the thread holds another throws
-// std::logic_error instead.
 class DbTransaction {
 public:
-    DbTransaction();
-    virtual ~DbTransaction();
-    DbTransaction(const DbTransaction &) = delete;
-    DbTransaction &operator=(const DbTransaction &) = delete;
+    virtual ~DbTransaction() = default;
     // Calls `visit` for each row, in order, while the statement runs.
     virtual void each(const std::string &sql, const SqlParams &params,
                       const std::function<void(const RowView &)> &visit) = 0;
