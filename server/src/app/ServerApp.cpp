@@ -28,10 +28,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace vocaby {
 namespace {
+
+// SQLite's readers are in this process: one per request thread. PostgreSQL's backends are
+// processes that want a core each while they run: past a few per core they only queue for
+// the cores, and with them every request. (At 32 connections on two cores with the database
+// on the same machine, 50 connections gave a p99 of 5 s and timed-out sign-ins; 8 gave
+// 0.45 s and none, for about a sixth fewer requests a second.)
+std::size_t databaseConnections(const Options &options) {
+    if (options.dbConnections) return options.dbConnections;
+    const std::size_t perThread = options.threads + 2;
+    if (options.db.rfind("sqlite:", 0) == 0) return perThread;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(perThread, std::max<std::size_t>(8, 4 * cores));
+}
 
 std::string hostForUrl(const std::string &host) {
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
@@ -52,7 +67,7 @@ int ServerApp::start() {
     Files::createPrivateDirectory(options_.dataDir);
     std::string clientToken = ClientToken::loadOrCreate(options_.clientTokenFile);
 
-    db_ = Database::open(options_.db, options_.threads + 2);
+    db_ = Database::open(options_.db, databaseConnections(options_));
     int version = Migrations::apply(*db_);
     Log::info("vocaby.store", db_->describe() + " at schema version " + std::to_string(version));
 
@@ -92,7 +107,9 @@ int ServerApp::start() {
                                      " are taken from X-Forwarded-For");
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
-    PushHub::Settings pushSettings{options_.pushHost, options_.pushPort};
+    PushHub::Settings pushSettings;
+    pushSettings.host = options_.pushHost;
+    pushSettings.port = options_.pushPort;
     if (db_->kind() == Database::Kind::Postgres) pushSettings.notifyDbUrl = options_.db;
     pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, pushSettings);
     if (pushHub_->bind() <= 0)

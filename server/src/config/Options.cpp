@@ -149,6 +149,15 @@ const std::vector<Spec> &specs() {
              o.threads = static_cast<std::size_t>(std::stoi(v));
              return std::nullopt;
          }},
+        {"--db-connections", "VOCABY_DB_CONNECTIONS",
+         "most database connections open at once (default: request threads + 2 on SQLite; on PostgreSQL "
+         "as many, at most 4 a core and at least 8)",
+         [](Options &o, const std::string &v) -> std::optional<std::string> {
+             if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || std::stoi(v) < 1)
+                 return "--db-connections needs a number from 1 to 9999";
+             o.dbConnections = static_cast<std::size_t>(std::stoi(v));
+             return std::nullopt;
+         }},
         {"--no-access-log", "VOCABY_NO_ACCESS_LOG", "leave out the access log lines (flag; env: 1)",
          setSwitch(&Options::accessLog, false), true},
         {"--activate-accounts", "VOCABY_ACTIVATE_ACCOUNTS",

@@ -39,6 +39,9 @@ struct Options {
     std::string aiKey;
     int aiTimeoutSeconds = 30;
     std::size_t threads = 32;
+    // The database connections one server may hold (0: threads + 2, on PostgreSQL at most 4 a
+    // core and at least 8). Requests wait for a free one beyond that.
+    std::size_t dbConnections = 0;
     bool accessLog = true;
     // New accounts are active at once, with no activation mail: for a personal
     // server that only this machine reaches. Elsewhere it needs the second switch

@@ -92,6 +92,7 @@ Json AccountDataService::exportFor(const Caller &caller, const std::optional<std
     document["review_states"] = std::move(states);
     document["review_settings"] = ReviewSettingsRepository(*tx).get(owner).toJson();
     tx->commit();
+    tx.reset(); // the statistics read in a transaction of their own
     document["statistics"] = StatisticsService(db_).forUser(caller, owner).toJson();
     return document;
 }
