@@ -8,7 +8,9 @@
 #include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
 #include "helpers/flash_cards_pdf.h"
+#include "helpers/log.h"
 #include "helpers/snackbar_helper.h"
+#include "helpers/words_csv.h"
 #include "helpers/words_export.h"
 #include "models/word_pair.h"
 #include "navigation/navigator.h"
@@ -191,6 +193,19 @@ void WordsController::deleteSet()
 void WordsController::exportWords()
 {
     WordsExport::toClipboard(WordPair::listOf(words()));
+}
+
+bool WordsController::exportCsv(const QUrl &file)
+{
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    if (!WordsCsv::save(WordPair::listOf(words()), path)) {
+        Log::e(QStringLiteral("the CSV file was not written: ") + path);
+        SnackbarHelper::showError(::tr(QStringLiteral("export.csv.failed")));
+        return false;
+    }
+    SnackbarHelper::showSnack(::trParams(QStringLiteral("export.csv.saved"), {{QStringLiteral("path"), path}}),
+                              ::tr(QStringLiteral("Export to CSV")));
+    return true;
 }
 
 void WordsController::printFlashCards()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -73,6 +74,9 @@ public:
     // The menu.
     Q_INVOKABLE void deleteSet();
     Q_INVOKABLE void exportWords();
+    // "Export to CSV": the words to a CSV file (WordsCsv) at a local file
+    // address or path; a bar tells where it went, or the error bar.
+    Q_INVOKABLE bool exportCsv(const QUrl &file);
     Q_INVOKABLE void printFlashCards();
 
     // Navigation.

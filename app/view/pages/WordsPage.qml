@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vocaby
 
@@ -15,6 +16,11 @@ AppPage {
     readonly property alias controller: wordsController
     readonly property var words: wordsController.words
     readonly property string state_: words.count > 0 ? "list" : wordsController.isLoading ? "loading" : "empty"
+
+    // A file dropped on the window: its words into this set.
+    function importFile(url) {
+        importDialog.openFile(url)
+    }
 
     WordsController {
         id: wordsController
@@ -105,6 +111,7 @@ AppPage {
                         model: [
                             { key: "deleteSet", label: "Delete this set" },
                             { key: "export", label: "Export to clipboard" },
+                            { key: "exportCsv", label: "Export to CSV" },
                             { key: "editAll", label: "Edit All" },
                             { key: "print", label: "Print flash cards" }
                         ]
@@ -117,6 +124,7 @@ AppPage {
                                 switch (modelData.key) {
                                 case "deleteSet": wordsController.deleteSet(); break
                                 case "export": wordsController.exportWords(); break
+                                case "exportCsv": csvChooser.open(); break
                                 case "editAll": wordsController.editAll(false); break
                                 case "print": menu.printWhenClosed = true; break
                                 }
@@ -315,6 +323,16 @@ AppPage {
             Material.background: AppTheme.accent
             onClicked: fab.expanded = !fab.expanded
         }
+    }
+
+    FileDialog {
+        id: csvChooser
+        objectName: "csvChooser"
+        title: qsTr("Export to CSV")
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "csv"
+        nameFilters: [qsTr("export.csv.filter") + " (*.csv)"]
+        onAccepted: wordsController.exportCsv(selectedFile)
     }
 
     // Lives with the page, so its text stays between two openings.

@@ -18,6 +18,7 @@ class FolderService;
 class WordService;
 class FlashcardService;
 class StatisticsService;
+class PictureService;
 class ExamService;
 class LanguageModel;
 struct ApiContext;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<WordService> words_;
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
+    std::unique_ptr<PictureService> pictures_;
     std::unique_ptr<LanguageModel> languageModel_;
     std::unique_ptr<ExamService> exams_;
     std::unique_ptr<ApiContext> context_;

@@ -12,6 +12,7 @@ class ExamService;
 class FlashcardService;
 class FolderService;
 class LanguageModel;
+class PictureService;
 class SessionService;
 class SetService;
 class StatisticsService;
@@ -33,6 +34,7 @@ struct ApiContext {
     std::string publicUrl;
     AccountDataService &accountData;
     TrustedProxies trustedProxies;
+    PictureService &pictures;
 };
 
 } // namespace vocaby

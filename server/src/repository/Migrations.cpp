@@ -179,6 +179,18 @@ const std::vector<Migrations::Step> &Migrations::steps() {
              "CREATE INDEX words_word_fold_trgm ON words USING gin (word_fold gin_trgm_ops)",
              "CREATE INDEX words_meaning_fold_trgm ON words USING gin (meaning_fold gin_trgm_ops)",
          }},
+        {9,
+         "pictures learners uploaded for their words",
+         {
+             // The bytes in standard Base64: both backends keep them as text.
+             "CREATE TABLE pictures ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " content_type TEXT NOT NULL,"
+             " data TEXT NOT NULL,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX pictures_user ON pictures(user_id)",
+         }},
     };
     return all;
 }
