@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <memory>
 
 std::optional<QList<QStringList>> AnkiCollection::notes(const QByteArray &database)
