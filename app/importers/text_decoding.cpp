@@ -36,7 +36,7 @@ QString TextDecoding::decode(const QByteArray &bytes)
         encoding = QStringDecoder::Utf16BE;
         skip = 2;
     }
-    const QByteArrayView body = QByteArrayView(bytes).mid(skip);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder(body);
     if (!decoder.hasError() || skip > 0)

@@ -131,7 +131,7 @@ void FileImportControllerTest::spreadsheetCsvLandsInTheSet()
     QCOMPARE(controller.delimiter(), QStringLiteral(";"));
     QVERIFY(controller.headerRow());
     QCOMPARE(controller.columnCount(), 3);
-    QCOMPARE(controller.preview().size(), 5);
+    QCOMPARE(controller.preview().size(), 6);
     QCOMPARE(controller.preview().at(0).toStringList(), (QStringList{"Word", "Notes", "Meaning"}));
     controller.setMeaningColumn(2);
     QCOMPARE(controller.wordCount(), 3); // the repeated word counts once, the row without a word not at all

@@ -289,7 +289,7 @@ void WordFileReadersTest::csvExportReadsBack()
     Rows rows;
     for (const WordPair &pair : words)
         rows.append({pair.word, pair.meaning});
-    QCOMPARE(DelimitedText::parse(TextDecoding::decode(csv), ','), Rows{{"word", "meaning"}} + rows);
+    QCOMPARE(DelimitedText::parse(TextDecoding::decode(csv), QChar(',')), (Rows{{"word", "meaning"}} + rows));
     const QString path = m_dir.filePath("export.csv");
     QVERIFY(WordsCsv::save(words, path));
     const WordFile file = WordFile::open(path);

@@ -71,7 +71,7 @@ bool TestDecks::write(const QString &path, const Deck &deck)
             break;
         case Generation::Anki21b:
             entries.append({"collection.anki2", collection({{"Please update to the latest Anki version"}}, false)});
-            entries.append({"collection.anki21b", ZstdData::compress(database)});
+            entries.append({"collection.anki21b", deck.rawCollection.isEmpty() ? ZstdData::compress(database) : database});
             break;
         }
     }

@@ -24,7 +24,7 @@ public:
         QMap<QString, QByteArray> media;   // file name -> bytes
         int metaVersion = 0;               // when not 0: a "meta" entry with this version, whatever the generation
         bool withCollection = true;
-        QByteArray rawCollection;          // when not empty: the collection's bytes as they are
+        QByteArray rawCollection;          // when not empty: the collection entry's bytes as they are (never compressed)
     };
 
     // Writes the package; false when a step failed.
