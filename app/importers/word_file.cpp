@@ -11,8 +11,32 @@ namespace {
 
 constexpr qint64 maxTextFile = 64LL * 1024 * 1024;
 
+const QStringList &wordNames()
+{
+    static const QStringList names = {QStringLiteral("word"), QStringLiteral("term"), QStringLiteral("front")};
+    return names;
+}
+
+const QStringList &meaningNames()
+{
+    static const QStringList names = {QStringLiteral("meaning"), QStringLiteral("definition"),
+                                      QStringLiteral("back"), QStringLiteral("translation")};
+    return names;
+}
+
+// The first cell of a header row whose name is one of names, or fallback.
+int columnNamed(const QStringList &header, const QStringList &names, int fallback)
+{
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        if (names.contains(header.at(i).toLower()))
+            return int(i);
+    }
+    return fallback;
+}
+
 // A first row that names columns: two or more cells, none of them found in
-// that column further down.
+// that column further down, one of them a usual name of the word's or the
+// meaning's column.
 bool looksLikeHeader(const QList<QStringList> &rows)
 {
     if (rows.size() < 2 || rows.first().size() < 2)
@@ -26,14 +50,7 @@ bool looksLikeHeader(const QList<QStringList> &rows)
                 return false;
         }
     }
-    static const QStringList names = {QStringLiteral("word"), QStringLiteral("term"), QStringLiteral("front"),
-                                      QStringLiteral("meaning"), QStringLiteral("definition"),
-                                      QStringLiteral("back"), QStringLiteral("translation")};
-    for (const QString &cell : first) {
-        if (names.contains(cell.toLower()))
-            return true;
-    }
-    return false;
+    return columnNamed(first, wordNames() + meaningNames(), -1) >= 0;
 }
 
 } // namespace
@@ -81,7 +98,12 @@ void WordFile::setKind(Kind kind)
     if (m_deck)
         return; // a deck stays one
     m_kind = kind;
-    m_headerRow = kind == Kind::Table && looksLikeHeader(DelimitedText::parse(m_text.left(65536), m_delimiter));
+    const QList<QStringList> first = DelimitedText::parse(m_text.left(65536), m_delimiter);
+    m_headerRow = kind == Kind::Table && looksLikeHeader(first);
+    if (m_headerRow) {
+        m_wordColumn = columnNamed(first.first(), wordNames(), 0);
+        m_meaningColumn = columnNamed(first.first(), meaningNames(), m_wordColumn == 0 ? 1 : 0);
+    }
 }
 
 QList<QStringList> WordFile::rows() const

@@ -28,8 +28,9 @@ public:
     // Decks by their extension (.apkg, .colpkg) or their zip signature;
     // ".txt" files as cards (tab and line end); anything else as a table
     // with its delimiter detected and a header row when the first row looks
-    // like one (two or more cells and no cell of it repeats further down:
-    // the learner can change this).
+    // like one (two or more cells, none repeated further down, one named like
+    // "word", "term", "meaning", "definition"...: the learner can change
+    // this); a header's "word" and "meaning" columns are the chosen ones.
     static WordFile open(const QString &path);
     // Text as it came from a file of that name (tests, dropped text).
     static WordFile fromText(const QString &text, Kind kind);

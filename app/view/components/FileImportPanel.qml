@@ -16,11 +16,13 @@ ColumnLayout {
     readonly property bool table: importer.kind === "table"
     readonly property bool cards: importer.kind === "cards"
     readonly property bool deck: importer.kind === "deck"
-    // "Column 1", "Column 2", ...: the choices of the column boxes.
+    // The choices of the column boxes: the header's names, else "Column 1", "Column 2"...
     readonly property var columnNames: {
+        const header = importer.headerRow && importer.preview.length > 0 ? importer.preview[0] : []
         let names = []
         for (let i = 0; i < Math.max(2, importer.columnCount); ++i)
-            names.push((Tr.language, Tr.trParams("import.file.column", { number: String(i + 1) })))
+            names.push(header[i] ? header[i]
+                                 : (Tr.language, Tr.trParams("import.file.column", { number: String(i + 1) })))
         return names
     }
 

@@ -133,7 +133,7 @@ void FileImportControllerTest::spreadsheetCsvLandsInTheSet()
     QCOMPARE(controller.columnCount(), 3);
     QCOMPARE(controller.preview().size(), 6);
     QCOMPARE(controller.preview().at(0).toStringList(), (QStringList{"Word", "Notes", "Meaning"}));
-    controller.setMeaningColumn(2);
+    QCOMPARE(controller.meaningColumn(), 2); // by the header's name
     QCOMPARE(controller.wordCount(), 3); // the repeated word counts once, the row without a word not at all
 
     QSignalSpy finished(&controller, &FileImportController::importFinished);

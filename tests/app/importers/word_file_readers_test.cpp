@@ -188,9 +188,11 @@ void WordFileReadersTest::tableColumnsAndHeader()
     QCOMPARE(file.kind(), WordFile::Kind::Table);
     QCOMPARE(file.delimiter(), QChar(';'));
     QVERIFY(file.headerRow());
+    QCOMPARE(file.meaningColumn(), 2); // by the header's name
+    QCOMPARE(file.entries(), (Entries{{"cat", "gorbeh", ""}, {"dog", "sag; hound", ""}}));
+    file.setMeaningColumn(1);
     QCOMPARE(file.entries(), (Entries{{"cat", "n", ""}, {"dog", "n", ""}}));
     file.setMeaningColumn(2);
-    QCOMPARE(file.entries(), (Entries{{"cat", "gorbeh", ""}, {"dog", "sag; hound", ""}}));
     file.setHeaderRow(false);
     QCOMPARE(file.entries().first(), (WordEntry{"Word", "Meaning", ""}));
     QCOMPARE(file.rows().size(), 4);

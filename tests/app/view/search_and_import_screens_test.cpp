@@ -254,7 +254,7 @@ void SearchAndImportScreensTest::importDialogReadsAFile()
     QTemporaryDir dir;
     QFile file(dir.filePath("birds.csv"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("word;meaning;note\nheron;harun;tall\nwren;cheshmak;small\n");
+    file.write("word;note;meaning\nheron;tall;harun\nwren;small;cheshmak\n");
     file.close();
     QObject *dialog = object("importWordsDialog");
     const int before = storedWords();
@@ -267,6 +267,8 @@ void SearchAndImportScreensTest::importDialogReadsAFile()
     QVERIFY(!item("importGenerateButton")->isVisible());
     QCOMPARE(item("importDelimiter")->property("currentIndex").toInt(), 1); // semicolon
     QVERIFY(item("importHeaderRow")->property("checked").toBool());
+    QCOMPARE(item("importMeaningColumn")->property("currentIndex").toInt(), 2); // named "meaning"
+    QCOMPARE(item("importMeaningColumn")->property("displayText").toString(), QStringLiteral("meaning"));
     QCOMPARE(item("importWordCount")->property("text").toString(), QStringLiteral("2 words will be imported."));
     click(item("importHeaderRow"));
     QCOMPARE(item("importWordCount")->property("text").toString(), QStringLiteral("3 words will be imported."));
