@@ -8,6 +8,7 @@
 #include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
 #include "helpers/flash_cards_pdf.h"
+#include "helpers/import_bars.h"
 #include "helpers/log.h"
 #include "helpers/snackbar_helper.h"
 #include "helpers/words_csv.h"
@@ -18,6 +19,8 @@
 #include "platform/service_registry.h"
 #include "platform/share_service.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 
 WordsController::WordsController(QObject *parent)
@@ -203,9 +206,17 @@ bool WordsController::exportCsv(const QUrl &file)
         SnackbarHelper::showError(::tr(QStringLiteral("export.csv.failed")));
         return false;
     }
-    SnackbarHelper::showSnack(::trParams(QStringLiteral("export.csv.saved"), {{QStringLiteral("path"), path}}),
-                              ::tr(QStringLiteral("Export to CSV")));
+    ImportBars::exported(path);
     return true;
+}
+
+void WordsController::exportCsvAs()
+{
+    const QString path = QFileDialog::getSaveFileName(nullptr, ::tr(QStringLiteral("Export to CSV")),
+                                                      QDir::home().filePath(QStringLiteral("words.csv")),
+                                                      ::tr(QStringLiteral("export.csv.filter")) + QStringLiteral(" (*.csv)"));
+    if (!path.isEmpty())
+        exportCsv(QUrl::fromLocalFile(path));
 }
 
 void WordsController::printFlashCards()

@@ -77,6 +77,9 @@ public:
     // "Export to CSV": the words to a CSV file (WordsCsv) at a local file
     // address or path; a bar tells where it went, or the error bar.
     Q_INVOKABLE bool exportCsv(const QUrl &file);
+    // The menu's "Export to CSV": asks where to save (the desktop's save
+    // dialog, "words.csv" in the home folder proposed), then exportCsv.
+    Q_INVOKABLE void exportCsvAs();
     Q_INVOKABLE void printFlashCards();
 
     // Navigation.

@@ -5,7 +5,7 @@
 
 namespace {
 
-void show(const QString &key, int count)
+void show(const QString &message, const QString &title)
 {
     SnackOptions options;
     options.backgroundColor = QColor(0x30, 0x30, 0x30);
@@ -13,18 +13,28 @@ void show(const QString &key, int count)
     options.buttonColor = QColor(Qt::white);
     options.showFor = 0;
     options.slideMilliseconds = 1000;
-    SnackbarHelper::showSnack(::trParams(key, {{QStringLiteral("count"), QString::number(count)}}),
-                              ::tr(QStringLiteral("Import")), options);
+    SnackbarHelper::showSnack(message, title, options);
+}
+
+QString counted(const QString &key, int count)
+{
+    return ::trParams(key, {{QStringLiteral("count"), QString::number(count)}});
 }
 
 } // namespace
 
 void ImportBars::notAdded(int count)
 {
-    show(QStringLiteral("@count are not added."), count);
+    show(counted(QStringLiteral("@count are not added."), count), ::tr(QStringLiteral("Import")));
 }
 
 void ImportBars::cancelled(int added)
 {
-    show(QStringLiteral("import.cancelled"), added);
+    show(counted(QStringLiteral("import.cancelled"), added), ::tr(QStringLiteral("Import")));
+}
+
+void ImportBars::exported(const QString &path)
+{
+    show(::trParams(QStringLiteral("export.csv.saved"), {{QStringLiteral("path"), path}}),
+         ::tr(QStringLiteral("Export to CSV")));
 }

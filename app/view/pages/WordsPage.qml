@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vocaby
 
@@ -100,12 +99,19 @@ AppPage {
                             widest = Math.max(widest, itemAt(i).implicitWidth)
                         return Math.min(widest + leftPadding + rightPadding, page.width - 16)
                     }
-                    // The print and share window is modal: it opens once the
-                    // menu has gone, not over it.
+                    // The print and share window and the save dialog are modal:
+                    // they open once the menu has gone, not over it.
                     property bool printWhenClosed: false
-                    onClosed: if (printWhenClosed) {
-                        printWhenClosed = false
-                        wordsController.printFlashCards()
+                    property bool exportWhenClosed: false
+                    onClosed: {
+                        if (printWhenClosed) {
+                            printWhenClosed = false
+                            wordsController.printFlashCards()
+                        }
+                        if (exportWhenClosed) {
+                            exportWhenClosed = false
+                            wordsController.exportCsvAs()
+                        }
                     }
                     Repeater {
                         model: [
@@ -124,7 +130,7 @@ AppPage {
                                 switch (modelData.key) {
                                 case "deleteSet": wordsController.deleteSet(); break
                                 case "export": wordsController.exportWords(); break
-                                case "exportCsv": csvChooser.open(); break
+                                case "exportCsv": menu.exportWhenClosed = true; break
                                 case "editAll": wordsController.editAll(false); break
                                 case "print": menu.printWhenClosed = true; break
                                 }
@@ -323,16 +329,6 @@ AppPage {
             Material.background: AppTheme.accent
             onClicked: fab.expanded = !fab.expanded
         }
-    }
-
-    FileDialog {
-        id: csvChooser
-        objectName: "csvChooser"
-        title: qsTr("Export to CSV")
-        fileMode: FileDialog.SaveFile
-        defaultSuffix: "csv"
-        nameFilters: [qsTr("export.csv.filter") + " (*.csv)"]
-        onAccepted: wordsController.exportCsv(selectedFile)
     }
 
     // Lives with the page, so its text stays between two openings.
