@@ -82,16 +82,20 @@ void Words::addWord(const QString &from, const QString &meaning, const QString &
 }
 
 void Words::addWords(const QString &from, const QString &to, const QString &setId, const QList<WordPair> &pairs,
-                     QObject *context, BatchDone done)
+                     QObject *context, BatchDone done, const QStringList &images)
 {
     const std::string fromCode = LanguageCore::findFromCode(from, QStringLiteral("en")).code.toStdString();
     const std::string toCode = LanguageCore::findFromCode(to, QStringLiteral("fa")).code.toStdString();
     Json words = Json::array();
-    for (const WordPair &pair : pairs)
-        words.push_back({{"word", pair.word.toLower().toStdString()},
-                         {"meaning", pair.meaning.toLower().toStdString()},
-                         {"from", fromCode},
-                         {"to", toCode}});
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        Json word = {{"word", pairs.at(i).word.toLower().toStdString()},
+                     {"meaning", pairs.at(i).meaning.toLower().toStdString()},
+                     {"from", fromCode},
+                     {"to", toCode}};
+        if (!images.value(i).isEmpty())
+            word["image"] = images.at(i).toStdString();
+        words.push_back(std::move(word));
+    }
     const Json body = {{"set_id", setId.toStdString()}, {"words", std::move(words)}};
     const qsizetype count = pairs.size();
     ApiInteface::post(body, QStringLiteral("words/batch"), context,

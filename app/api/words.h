@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,12 +47,13 @@ public:
     using BatchDone = std::function<void(const ParseResult<QList<bool>> &)>;
     // POST "words/batch" with set_id and the pairs as the words of POST
     // "words" (word and meaning in lower case, the languages found in the
-    // catalogue, no "image"): the server stores them in this order in one
+    // catalogue, "image" only where images holds a non-empty address for
+    // the pair at the same place): the server stores them in this order in one
     // transaction and refuses each one on its own (an empty word or meaning
     // too). Gives one flag per pair (true: stored); a reply without one item
     // object per pair fails with kind Data.
     static void addWords(const QString &from, const QString &to, const QString &setId, const QList<WordPair> &pairs,
-                         QObject *context, BatchDone done);
+                         QObject *context, BatchDone done, const QStringList &images = {});
     // POST "words/<id>" with word, meaning, set_id and image as given (no
     // change of case, no languages). Gives true once the server answered
     // with 200, whatever the reply says; an empty word or meaning gives false

@@ -5,24 +5,8 @@
 #include "core/languages.h"
 #include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
+#include "helpers/import_bars.h"
 #include "helpers/snackbar_helper.h"
-
-namespace {
-
-void notAddedBar(int count)
-{
-    SnackOptions options;
-    options.backgroundColor = QColor(0x30, 0x30, 0x30);
-    options.buttonText = ::tr(QStringLiteral("Close"));
-    options.buttonColor = QColor(Qt::white);
-    options.showFor = 0;
-    options.slideMilliseconds = 1000;
-    SnackbarHelper::showSnack(::trParams(QStringLiteral("@count are not added."),
-                                         {{QStringLiteral("count"), QString::number(count)}}),
-                              ::tr(QStringLiteral("Import")), options);
-}
-
-} // namespace
 
 ImportWordsController::ImportWordsController(QObject *parent)
     : Controller(parent)
@@ -93,7 +77,7 @@ void ImportWordsController::submitWords()
                              }
                              emit closeRequested();
                              if (!result.notAdded.isEmpty())
-                                 notAddedBar(int(result.notAdded.size()));
+                                 ImportBars::notAdded(int(result.notAdded.size()));
                              emit importFinished();
                          },
                          [this](int done, int total) { setProgress(done, total); });

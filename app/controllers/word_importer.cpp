@@ -9,8 +9,7 @@
 
 QList<WordPair> WordImporter::parseLines(const QString &text)
 {
-    QList<WordPair> pairs;
-    QHash<QString, qsizetype> positions;
+    QList<WordEntry> entries;
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.count(QLatin1Char('=')) != 1)
@@ -18,17 +17,29 @@ QList<WordPair> WordImporter::parseLines(const QString &text)
         const qsizetype at = line.indexOf(QLatin1Char('='));
         const QString word = line.left(at).trimmed();
         const QString meaning = line.mid(at + 1).trimmed();
-        if (word.isEmpty() || meaning.isEmpty())
-            continue;
-        const auto seen = positions.constFind(word);
-        if (seen != positions.constEnd()) {
-            pairs[*seen].meaning = meaning;
+        if (!word.isEmpty() && !meaning.isEmpty())
+            entries.append({word, meaning, QString()});
+    }
+    return WordPair::listOf(unique(entries));
+}
+
+QList<WordEntry> WordImporter::unique(const QList<WordEntry> &entries)
+{
+    QList<WordEntry> kept;
+    QHash<QString, qsizetype> positions;
+    for (const WordEntry &entry : entries) {
+        const auto seen = positions.constFind(entry.word);
+        if (seen == positions.constEnd()) {
+            positions.insert(entry.word, kept.size());
+            kept.append(entry);
             continue;
         }
-        positions.insert(word, pairs.size());
-        pairs.append({word, meaning});
+        WordEntry &first = kept[*seen];
+        first.meaning = entry.meaning;
+        if (!entry.picture.isEmpty())
+            first.picture = entry.picture;
     }
-    return pairs;
+    return kept;
 }
 
 QList<QList<WordPair>> WordImporter::batches(const QList<WordPair> &pairs)
@@ -57,6 +68,7 @@ struct Run
     QPointer<QObject> context;
     WordImporter::Done done;
     WordImporter::Progress progress;
+    WordImporter::Stop stop;
     WordImporter::Result result;
     qsizetype nextBatch = 0;
     qsizetype answered = 0; // pairs before the next batch
@@ -67,6 +79,14 @@ void step(const std::shared_ptr<Run> &run)
     if (!run->context)
         return;
     if (run->nextBatch >= run->batches.size()) {
+        run->done(run->result);
+        return;
+    }
+    if (run->stop && run->stop()) {
+        run->result.completed = false;
+        run->result.cancelled = true;
+        for (qsizetype j = run->answered; j < run->pairs.size(); ++j)
+            run->result.unsent.append(WordImporter::noted(run->pairs.at(j)));
         run->done(run->result);
         return;
     }
@@ -99,7 +119,8 @@ void step(const std::shared_ptr<Run> &run)
 
 } // namespace
 
-void WordImporter::addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done, Progress progress)
+void WordImporter::addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done, Progress progress,
+                          Stop stop)
 {
     auto run = std::make_shared<Run>();
     run->pairs = pairs;
@@ -108,14 +129,25 @@ void WordImporter::addAll(const QList<WordPair> &pairs, AddBatch add, QObject *c
     run->context = context;
     run->done = std::move(done);
     run->progress = std::move(progress);
+    run->stop = std::move(stop);
     step(run);
 }
 
 WordImporter::AddBatch WordImporter::wordsEndpoint(const QString &setId, const QString &from, const QString &to)
 {
     return [setId, from, to](const QList<WordPair> &pairs, QObject *context, BatchDone done) {
-        const qsizetype count = pairs.size();
-        Words::addWords(from, to, setId, pairs, context, [count, done](const ParseResult<QList<bool>> &result) {
+        storeBatch(setId, from, to, pairs, {}, context, std::move(done));
+    };
+}
+
+void WordImporter::storeBatch(const QString &setId, const QString &from, const QString &to,
+                              const QList<WordPair> &pairs, const QStringList &images, QObject *context,
+                              BatchDone done)
+{
+    const qsizetype count = pairs.size();
+    Words::addWords(
+        from, to, setId, pairs, context,
+        [count, done = std::move(done)](const ParseResult<QList<bool>> &result) {
             QList<Outcome> outcomes;
             if (!result.ok()) {
                 outcomes.fill(outcomeOf(result.fault()), count);
@@ -125,8 +157,8 @@ WordImporter::AddBatch WordImporter::wordsEndpoint(const QString &setId, const Q
             for (bool stored : result.value())
                 outcomes.append(stored ? Outcome::Added : Outcome::Refused);
             done(outcomes, Failure());
-        });
-    };
+        },
+        images);
 }
 
 WordImporter::Outcome WordImporter::outcomeOf(const Failure &failure)

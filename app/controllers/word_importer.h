@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_global.h"
+#include "importers/word_entry.h"
 #include "models/failure.h"
 #include "models/word_pair.h"
 
@@ -33,13 +34,16 @@ public:
     using AddBatch = std::function<void(const QList<WordPair> &pairs, QObject *context, BatchDone done)>;
     // How many pairs have an answer (stored or refused), of how many.
     using Progress = std::function<void(int done, int total)>;
+    // Asked before each batch: true ends the import there (Cancel).
+    using Stop = std::function<bool()>;
 
     struct Result
     {
-        bool completed = true; // false when a request failed and the import stopped there
-        Failure failure;       // why it stopped, when not completed
+        bool completed = true; // false when a request failed or Stop said so, and the import stopped there
+        bool cancelled = false; // Stop said so
+        Failure failure;       // why it stopped, when a request failed
         QStringList notAdded;  // "word=meaning" of each refused pair, in order
-        QStringList unsent;    // "word=meaning" of the first failed pair and of every pair after it
+        QStringList unsent;    // "word=meaning" of the first failed (or, cancelled, unsent) pair and of every pair after it
         int sent = 0;          // pairs sent (in batches)
         int added = 0;         // pairs the server stored
     };
@@ -57,6 +61,10 @@ public:
     // trimmed text on each side; a later line with the same word (exact,
     // case-sensitive) replaces the meaning and keeps the first position.
     static QList<WordPair> parseLines(const QString &text);
+    // The same rule for words read from a file: a later entry with the same
+    // word replaces the meaning (and the picture, when it has one) and keeps
+    // the first position.
+    static QList<WordEntry> unique(const QList<WordEntry> &entries);
 
     // The pairs cut into batches, in order.
     static QList<QList<WordPair>> batches(const QList<WordPair> &pairs);
@@ -66,13 +74,19 @@ public:
     // refused pair is noted and the others go on; the first failed pair ends
     // the import (it and the pairs after it are noted as unsent). progress
     // runs after each answered batch; done runs once, unless context is
-    // destroyed first (at once when there are no pairs).
+    // destroyed first (at once when there are no pairs). When stop says so
+    // before a batch, the import ends there as cancelled: that batch and
+    // those after it are noted as unsent.
     static void addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done,
-                       Progress progress = {});
+                       Progress progress = {}, Stop stop = {});
 
     // Words::addWords for one batch of the set (word and meaning go in lower
     // case; no "image"). A refusal of the whole request refuses its pairs.
     static AddBatch wordsEndpoint(const QString &setId, const QString &from, const QString &to);
+    // What wordsEndpoint does for one batch, with the pictures' addresses
+    // (one per pair, empty for none).
+    static void storeBatch(const QString &setId, const QString &from, const QString &to, const QList<WordPair> &pairs,
+                           const QStringList &images, QObject *context, BatchDone done);
     // What a failed request means for its pairs: the server's refusal of
     // them (a 4xx status other than 401 and 429), else a failure that stops
     // the import.

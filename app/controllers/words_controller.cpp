@@ -8,7 +8,10 @@
 #include "helpers/app_translations.h"
 #include "helpers/failure_bar.h"
 #include "helpers/flash_cards_pdf.h"
+#include "helpers/import_bars.h"
+#include "helpers/log.h"
 #include "helpers/snackbar_helper.h"
+#include "helpers/words_csv.h"
 #include "helpers/words_export.h"
 #include "models/word_pair.h"
 #include "navigation/navigator.h"
@@ -16,6 +19,8 @@
 #include "platform/service_registry.h"
 #include "platform/share_service.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 
 WordsController::WordsController(QObject *parent)
@@ -191,6 +196,27 @@ void WordsController::deleteSet()
 void WordsController::exportWords()
 {
     WordsExport::toClipboard(WordPair::listOf(words()));
+}
+
+bool WordsController::exportCsv(const QUrl &file)
+{
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    if (!WordsCsv::save(WordPair::listOf(words()), path)) {
+        Log::e(QStringLiteral("the CSV file was not written: ") + path);
+        SnackbarHelper::showError(::tr(QStringLiteral("export.csv.failed")));
+        return false;
+    }
+    ImportBars::exported(path);
+    return true;
+}
+
+void WordsController::exportCsvAs()
+{
+    const QString path = QFileDialog::getSaveFileName(nullptr, ::tr(QStringLiteral("Export to CSV")),
+                                                      QDir::home().filePath(QStringLiteral("words.csv")),
+                                                      ::tr(QStringLiteral("export.csv.filter")) + QStringLiteral(" (*.csv)"));
+    if (!path.isEmpty())
+        exportCsv(QUrl::fromLocalFile(path));
 }
 
 void WordsController::printFlashCards()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -73,6 +74,12 @@ public:
     // The menu.
     Q_INVOKABLE void deleteSet();
     Q_INVOKABLE void exportWords();
+    // "Export to CSV": the words to a CSV file (WordsCsv) at a local file
+    // address or path; a bar tells where it went, or the error bar.
+    Q_INVOKABLE bool exportCsv(const QUrl &file);
+    // The menu's "Export to CSV": asks where to save (the desktop's save
+    // dialog, "words.csv" in the home folder proposed), then exportCsv.
+    Q_INVOKABLE void exportCsvAs();
     Q_INVOKABLE void printFlashCards();
 
     // Navigation.

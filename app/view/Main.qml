@@ -55,6 +55,23 @@ ApplicationWindow {
         }
     }
 
+    // A file dropped on the window: its words go into the set on screen.
+    DropArea {
+        objectName: "fileDropArea"
+        anchors.fill: parent
+        onEntered: drag => drag.accepted = drag.hasUrls
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            const page = stack.currentItem
+            if (page && typeof page.importFile === "function")
+                page.importFile(drop.urls[0])
+            else
+                SnackbarHelper.show(Tr.tr("import.drop.noSet"), Tr.tr("Import"))
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
     Shortcut {
         sequences: [StandardKey.Back, "Alt+Left"]
         onActivated: Navigator.back()

@@ -1,12 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vocaby
 
 // The import dialog of the words screen: lines of "word = meaning" to add to
-// the set, or a topic for the server's AI to turn into such lines. The text
-// stays between openings for as long as the dialog object lives.
+// the set, or a topic for the server's AI to turn into such lines, or "From
+// a file…": a table, a flashcard site's text export or an Anki deck, shown
+// in a preview with how to read it. The text stays between openings for as
+// long as the dialog object lives.
+//
+//     importDialog.openFile(url)   // a file dropped on the window
 //
 //     ImportWordsDialog { controller: wordsController }   // then open()
 //
@@ -23,6 +28,9 @@ AppDialog {
     property string from: controller ? controller.from : "en"
     property string to: controller ? controller.to : "fa"
     readonly property alias importer: importController
+    readonly property alias fileImporter: fileController
+    // A file is read: the file panel shows in place of the lines.
+    readonly property bool fileMode: fileController.fileName !== ""
 
     // Words were stored; the words list should reload.
     signal wordsImported()
@@ -39,12 +47,40 @@ AppDialog {
         }
         onCloseRequested: dialog.close()
     }
+    FileImportController {
+        id: fileController
+        setId: dialog.setId
+        from: dialog.from
+        to: dialog.to
+        onWordsImported: {
+            if (dialog.controller)
+                dialog.controller.fetchAllWords()
+            dialog.wordsImported()
+        }
+        onCloseRequested: dialog.close()
+    }
+    FileDialog {
+        id: fileChooser
+        objectName: "importFileChooser"
+        title: qsTr("import.file.choose")
+        nameFilters: [qsTr("import.file.filter") + " (*.csv *.tsv *.txt *.apkg *.colpkg)",
+                      qsTr("import.file.all") + " (*)"]
+        onAccepted: fileController.openFile(selectedFile)
+    }
+
+    // Opens the dialog on a file (dropped on the window).
+    function openFile(url) {
+        open()
+        fileController.openFile(url)
+    }
 
     title: qsTr("Import Words")
     maxWidth: 700
-    onOpened: wordsField.forceActiveFocus()
+    onOpened: if (!fileMode) wordsField.forceActiveFocus()
 
-    contentItem: ColumnLayout {
+    contentItem: StackLayout {
+      currentIndex: dialog.fileMode ? 1 : 0
+      ColumnLayout {
         spacing: 4
         Label {
             text: qsTr("import.words.label")
@@ -81,17 +117,40 @@ AppDialog {
             value: importController.progressDone
             Accessible.name: qsTr("Import Words")
         }
+      }
+      ScrollView {
+        contentWidth: availableWidth
+        FileImportPanel {
+            width: parent.width
+            importer: fileController
+        }
+      }
     }
 
-    // One row while the three buttons fit; in a narrow window "Generate
-    // with AI" stands above "Cancel" and "Add".
+    // One row while the buttons fit; in a narrow window "Generate with AI"
+    // and "From a file…" stand above "Cancel" and "Add". With a file:
+    // "Back" (to the lines), "Cancel" (the dialog, or the import under way)
+    // and "Import".
     footer: GridLayout {
         id: buttons
-        readonly property bool oneRow: width >= generateButton.implicitWidth + cancelButton.implicitWidth
-                                                + addButton.implicitWidth + 3 * columnSpacing + 8
-        columns: oneRow ? 4 : 3
+        readonly property bool oneRow: width >= fileButton.implicitWidth + generateButton.implicitWidth
+                                                + cancelButton.implicitWidth + addButton.implicitWidth
+                                                + 4 * columnSpacing + 8
+        columns: oneRow ? 5 : 3
         columnSpacing: 4
         rowSpacing: 0
+        Button {
+            id: fileButton
+            objectName: "importFileButton"
+            Layout.columnSpan: buttons.oneRow ? 1 : 3
+            Layout.alignment: buttons.oneRow ? Qt.AlignLeft : Qt.AlignRight
+            Layout.leftMargin: buttons.oneRow ? 8 : 0
+            Layout.rightMargin: buttons.oneRow ? 0 : 8
+            text: dialog.fileMode ? qsTr("import.file.back") : qsTr("import.file.from")
+            flat: true
+            enabled: !fileController.importing && !importController.importing
+            onClicked: dialog.fileMode ? fileController.clear() : fileChooser.open()
+        }
         Item { visible: buttons.oneRow; Layout.fillWidth: true }
         Button {
             id: generateButton
@@ -99,6 +158,7 @@ AppDialog {
             Layout.columnSpan: buttons.oneRow ? 1 : 3
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: buttons.oneRow ? 0 : 8
+            visible: !dialog.fileMode
             text: qsTr("Generate with AI")
             flat: true
             onClicked: importController.generateWords()
@@ -109,16 +169,17 @@ AppDialog {
             objectName: "importCancelButton"
             text: qsTr("Cancel")
             flat: true
-            onClicked: dialog.close()
+            onClicked: fileController.importing ? fileController.cancel() : dialog.close()
         }
         Button {
             id: addButton
             objectName: "importAddButton"
             Layout.rightMargin: 8
-            text: qsTr("Add")
+            text: dialog.fileMode ? qsTr("Import") : qsTr("Add")
             flat: true
-            enabled: !importController.importing
-            onClicked: importController.submitWords()
+            enabled: !importController.importing && !fileController.importing
+                     && (!dialog.fileMode || fileController.wordCount > 0)
+            onClicked: dialog.fileMode ? fileController.importWords() : importController.submitWords()
         }
     }
 

@@ -28,6 +28,11 @@ AppPage {
             shortcutsDialog.open()
     }
 
+    // A file dropped on the window: its words into this set.
+    function importFile(url) {
+        importDialog.openFile(url)
+    }
+
     WordsController {
         id: wordsController
         onAddWordRequested: word => wordDialog.openFor(word, true)
@@ -106,17 +111,25 @@ AppPage {
                             widest = Math.max(widest, itemAt(i).implicitWidth)
                         return Math.min(widest + leftPadding + rightPadding, page.width - 16)
                     }
-                    // The print and share window is modal: it opens once the
-                    // menu has gone, not over it.
+                    // The print and share window and the save dialog are modal:
+                    // they open once the menu has gone, not over it.
                     property bool printWhenClosed: false
-                    onClosed: if (printWhenClosed) {
-                        printWhenClosed = false
-                        wordsController.printFlashCards()
+                    property bool exportWhenClosed: false
+                    onClosed: {
+                        if (printWhenClosed) {
+                            printWhenClosed = false
+                            wordsController.printFlashCards()
+                        }
+                        if (exportWhenClosed) {
+                            exportWhenClosed = false
+                            wordsController.exportCsvAs()
+                        }
                     }
                     Repeater {
                         model: [
                             { key: "deleteSet", label: "Delete this set" },
                             { key: "export", label: "Export to clipboard" },
+                            { key: "exportCsv", label: "Export to CSV" },
                             { key: "editAll", label: "Edit All" },
                             { key: "print", label: "Print flash cards" }
                         ]
@@ -129,6 +142,7 @@ AppPage {
                                 switch (modelData.key) {
                                 case "deleteSet": wordsController.deleteSet(); break
                                 case "export": wordsController.exportWords(); break
+                                case "exportCsv": menu.exportWhenClosed = true; break
                                 case "editAll": wordsController.editAll(false); break
                                 case "print": menu.printWhenClosed = true; break
                                 }

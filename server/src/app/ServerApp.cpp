@@ -15,6 +15,7 @@
 #include "services/FolderService.h"
 #include "services/IdentityTokenVerifier.h"
 #include "services/LanguageModel.h"
+#include "services/PictureService.h"
 #include "services/PushService.h"
 #include "services/ReviewService.h"
 #include "services/SessionService.h"
@@ -91,6 +92,7 @@ int ServerApp::start() {
     review_ = std::make_unique<ReviewService>(*db_);
     flashcards_ = std::make_unique<FlashcardService>(*db_, *review_);
     statistics_ = std::make_unique<StatisticsService>(*db_);
+    pictures_ = std::make_unique<PictureService>(*db_);
     if (!options_.aiUrl.empty()) {
         languageModel_ = std::make_unique<LanguageModel>(LanguageModel::Settings{
             options_.aiUrl, options_.aiModel, options_.aiKey, options_.aiTimeoutSeconds});
@@ -101,7 +103,7 @@ int ServerApp::start() {
     TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
     context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
                                                        *review_, *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
-                                                       *accountData_, proxies});
+                                                       *accountData_, proxies, *pictures_});
     if (!proxies.empty())
         Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
                                      " are taken from X-Forwarded-For");

@@ -19,6 +19,7 @@ class WordService;
 class FlashcardService;
 class ReviewService;
 class StatisticsService;
+class PictureService;
 class ExamService;
 class LanguageModel;
 struct ApiContext;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<ReviewService> review_;
     std::unique_ptr<FlashcardService> flashcards_;
     std::unique_ptr<StatisticsService> statistics_;
+    std::unique_ptr<PictureService> pictures_;
     std::unique_ptr<LanguageModel> languageModel_;
     std::unique_ptr<ExamService> exams_;
     std::unique_ptr<ApiContext> context_;

@@ -12,6 +12,7 @@ class ExamService;
 class FlashcardService;
 class FolderService;
 class LanguageModel;
+class PictureService;
 class ReviewService;
 class SessionService;
 class SetService;
@@ -35,6 +36,7 @@ struct ApiContext {
     std::string publicUrl;
     AccountDataService &accountData;
     TrustedProxies trustedProxies;
+    PictureService &pictures;
 };
 
 } // namespace vocaby

@@ -8,6 +8,7 @@
 #include "http/FoldersRoutes.h"
 #include "http/ImagesRoutes.h"
 #include "http/PagesRoutes.h"
+#include "http/PicturesRoutes.h"
 #include "http/PushRoutes.h"
 #include "http/ReviewRoutes.h"
 #include "http/Router.h"
@@ -84,6 +85,7 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
     AiRoutes().install(router);
     PagesRoutes().install(router);
     ImagesRoutes().install(router);
+    PicturesRoutes().install(router);
     PushRoutes(settings.pushUrl).install(router);
 }
 

@@ -229,6 +229,18 @@ const std::vector<Migrations::Step> &Migrations::steps() {
          {},
          {},
          ReviewService::seedFromHistory},
+        {9,
+         "pictures learners uploaded for their words",
+         {
+             // The bytes in standard Base64: both backends keep them as text.
+             "CREATE TABLE pictures ("
+             " id TEXT PRIMARY KEY,"
+             " user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " content_type TEXT NOT NULL,"
+             " data TEXT NOT NULL,"
+             " created_at BIGINT NOT NULL)",
+             "CREATE INDEX pictures_user ON pictures(user_id)",
+         }},
     };
     return all;
 }

@@ -46,14 +46,26 @@ std::string Crypto::base64Url(std::string_view bytes) {
     return encode(bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
 }
 
-bool Crypto::base64UrlDecode(std::string_view text, std::string &out) {
+namespace {
+
+bool decode(std::string_view text, std::string &out, int variant) {
     out.assign(text.size(), '\0');
     std::size_t length = 0;
     if (sodium_base642bin(reinterpret_cast<unsigned char *>(out.data()), out.size(), text.data(), text.size(),
-                          nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
+                          nullptr, &length, nullptr, variant) != 0)
         return false;
     out.resize(length);
     return true;
+}
+
+} // namespace
+
+bool Crypto::base64UrlDecode(std::string_view text, std::string &out) {
+    return decode(text, out, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+}
+
+bool Crypto::base64Decode(std::string_view text, std::string &out) {
+    return decode(text, out, sodium_base64_VARIANT_ORIGINAL);
 }
 
 std::string Crypto::randomToken(std::size_t bytes) { return base64Url(randomBytes(bytes)); }

@@ -12,6 +12,7 @@ public:
     static std::string base64(std::string_view bytes);       // standard alphabet, padded
     static std::string base64Url(std::string_view bytes);    // URL-safe, unpadded
     static bool base64UrlDecode(std::string_view text, std::string &out);
+    static bool base64Decode(std::string_view text, std::string &out); // standard alphabet, padded
     // A random token of `bytes` random bytes in URL-safe Base64.
     static std::string randomToken(std::size_t bytes = 32);
     static std::string sha256Hex(std::string_view data);

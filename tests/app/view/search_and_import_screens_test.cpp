@@ -8,11 +8,13 @@
 #include "support/test_accounts.h"
 #include "support/test_sets.h"
 
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +34,7 @@ private slots:
     void importDialogAddsAndCloses();
     void importDialogShowsItsProgress();
     void generateWithAnEmptyFieldAsksForText();
+    void importDialogReadsAFile();
 
 private:
     QQuickItem *item(const char *name) const { return m_window->findChild<QQuickItem *>(name); }
@@ -241,6 +244,47 @@ void SearchAndImportScreensTest::generateWithAnEmptyFieldAsksForText()
     QVERIFY(object("waitingLayer")->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!object("waitingLayer")->property("visible").toBool(), 20000);
     QVERIFY(dialog->property("visible").toBool());
+}
+
+// "From a file…": the dialog shows the file's preview and reading choices
+// in place of the lines, a choice re-reads it, and "Import" stores its words
+// and closes; the next opening shows the lines again.
+void SearchAndImportScreensTest::importDialogReadsAFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("birds.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("word;note;meaning\nheron;tall;harun\nwren;small;cheshmak\n");
+    file.close();
+    QObject *dialog = object("importWordsDialog");
+    const int before = storedWords();
+    QMetaObject::invokeMethod(dialog, "openFile", Q_ARG(QVariant, QUrl::fromLocalFile(file.fileName())));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(dialog->property("fileMode").toBool());
+    QVERIFY(item("importFileName")->isVisible());
+    QCOMPARE(item("importFileName")->property("text").toString(), QStringLiteral("birds.csv"));
+    QVERIFY(!item("importWordsField")->isVisible());
+    QVERIFY(!item("importGenerateButton")->isVisible());
+    QCOMPARE(item("importDelimiter")->property("currentIndex").toInt(), 1); // semicolon
+    QVERIFY(item("importHeaderRow")->property("checked").toBool());
+    QCOMPARE(item("importMeaningColumn")->property("currentIndex").toInt(), 2); // named "meaning"
+    QCOMPARE(item("importMeaningColumn")->property("displayText").toString(), QStringLiteral("meaning"));
+    QCOMPARE(item("importWordCount")->property("text").toString(), QStringLiteral("2 words will be imported."));
+    click(item("importHeaderRow"));
+    QCOMPARE(item("importWordCount")->property("text").toString(), QStringLiteral("3 words will be imported."));
+    click(item("importHeaderRow"));
+    QCOMPARE(item("importAddButton")->property("text").toString(), QStringLiteral("Import"));
+
+    QSignalSpy imported(dialog, SIGNAL(wordsImported()));
+    click(item("importAddButton"));
+    QVERIFY(imported.wait(20000));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(storedWords(), before + 2);
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(!dialog->property("fileMode").toBool());
+    QVERIFY(item("importWordsField")->isVisible());
+    QMetaObject::invokeMethod(dialog, "close");
 }
 
 QTEST_MAIN(SearchAndImportScreensTest)
