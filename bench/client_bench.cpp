@@ -20,6 +20,7 @@
 #include "helpers/flash_cards_pdf.h"
 #include "models/word_list_model.h"
 #include "models/word_pair.h"
+#include "bench_learner.h"
 #include "support/isolated_environment.h"
 #include "support/memory_preferences_service.h"
 #include "support/store_fixture.h"
@@ -181,16 +182,10 @@ int main(int argc, char **argv)
     IsolatedEnvironment environment;
     MemoryPreferencesService preferences;
     TestServer server;
-    QString error;
-    if (!loadStore(&preferences) || !server.start(&error)) {
-        std::fprintf(stderr, "vocaby-client-bench: no server: %s\n", qPrintable(error));
+    const std::optional<TestAccount> learner = startBenchLearner("vocaby-client-bench", &preferences, server);
+    if (!learner)
         return 1;
-    }
-    const TestAccount account = signUp(server, "Bench", "bench@example.org");
-    if (account.userId.isEmpty() || !signInAs(account)) {
-        std::fprintf(stderr, "vocaby-client-bench: sign-up failed\n");
-        return 1;
-    }
+    const TestAccount &account = *learner;
     QObject context;
     const QString setId = addTestSet(account, "bench");
     if (setId.isEmpty()) {

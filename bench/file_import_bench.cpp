@@ -8,6 +8,7 @@
 
 #include "api/words.h"
 #include "controllers/file_import_controller.h"
+#include "bench_learner.h"
 #include "support/isolated_environment.h"
 #include "support/memory_preferences_service.h"
 #include "support/store_fixture.h"
@@ -94,16 +95,10 @@ int main(int argc, char **argv)
     IsolatedEnvironment environment;
     MemoryPreferencesService preferences;
     TestServer server;
-    QString error;
-    if (!loadStore(&preferences) || !server.start(&error)) {
-        std::fprintf(stderr, "vocaby-file-import-bench: no server: %s\n", qPrintable(error));
+    const std::optional<TestAccount> learner = startBenchLearner("vocaby-file-import-bench", &preferences, server);
+    if (!learner)
         return 1;
-    }
-    const TestAccount account = signUp(server, "Bench", "bench@example.org");
-    if (account.userId.isEmpty() || !signInAs(account)) {
-        std::fprintf(stderr, "vocaby-file-import-bench: sign-up failed\n");
-        return 1;
-    }
+    const TestAccount &account = *learner;
 
     QTemporaryDir dir;
     QByteArray csv = "word,meaning\r\n";
