@@ -17,7 +17,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # Leaks inside the libraries underneath (Qt, fontconfig, Mesa, espeak) are left
 # out, each with its reason in the file; any undefined behaviour stops the test.
-SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+# Qt is built without frame pointers, so only the slow unwinder gives the whole stack
+# of an allocation that the suppressions are matched against.
+SANITIZER_ENV = ASAN_OPTIONS=fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all bootstrap configure build run test test-sanitize fuzz install deb bench clean
