@@ -17,13 +17,11 @@ struct Attempt {
 
 } // namespace
 
-class AccessMatrixTest : public ServerTest {
+class AccessMatrixTest : public TwoLearnersTest {
 protected:
     void SetUp() override {
-        ServerTest::SetUp();
+        TwoLearnersTest::SetUp();
         if (IsSkipped()) return;
-        alice = signUp(*server, *api, "Alice", "alice@example.com");
-        bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
         folder = id(createFolder(*api, alice, "Alice's folder"));
         privateSet = id(createSet(*api, alice, "Private", false, folder));
         publicSet = id(createSet(*api, alice, "Public", true));
@@ -136,7 +134,6 @@ protected:
         };
     }
 
-    TestUser alice, bob;
     std::string folder, privateSet, publicSet, word, publicWord, bobFolder, bobSet, bobWord;
 };
 

@@ -12,14 +12,8 @@
 using namespace vocaby;
 using namespace vocaby::test;
 
-class SearchStatisticsTest : public ServerTest {
+class SearchStatisticsTest : public TwoLearnersTest {
 protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        alice = signUp(*server, *api, "Alice", "alice@example.com");
-        bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
-    }
     ApiResponse search(const TestUser &u, const std::string &text, int page, int pageSize = 20) {
         return api->post("search", u.token,
                          {{"search", text}, {"email", u.email}, {"page", std::to_string(page)},
@@ -31,7 +25,6 @@ protected:
         EXPECT_EQ(r.body["success"], true);
         return r.data();
     }
-    TestUser alice, bob;
 };
 
 TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPages) {

@@ -6,14 +6,8 @@
 
 using namespace vocaby::test;
 
-class SetsFoldersTest : public ServerTest {
+class SetsFoldersTest : public TwoLearnersTest {
 protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        alice = signUp(*server, *api, "Alice", "alice@example.com");
-        bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
-    }
     Json listSets(const TestUser &u, std::map<std::string, std::string> query) {
         query.emplace("pageSize", "999999");
         auto r = api->get("sets", u.token, query);
@@ -21,7 +15,6 @@ protected:
         EXPECT_TRUE(r.body["paging"].is_object());
         return r.data();
     }
-    TestUser alice, bob;
 };
 
 TEST_P(SetsFoldersTest, SetRecordsCarryTheComputedCounters) {

@@ -2,6 +2,7 @@
 
 #include "http/JsonInput.h"
 #include "http/PageParams.h"
+#include "http/RecordRoutes.h"
 #include "http/Reply.h"
 #include "services/FolderService.h"
 #include "services/ServiceError.h"
@@ -69,22 +70,8 @@ void FoldersRoutes::install(Router &router) {
         Reply::ok(res, api.folders.removeSet(caller, id, readSetId(ctx)).toJson(), "folder.updated");
     });
 
-    router.get("folders/delete/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        api.folders.remove(caller, ctx.idParam(1));
-        Reply::ok(res, nullptr, "folder.deleted");
-    });
-
-    router.get("folders/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        Reply::ok(res, api.folders.get(caller, ctx.idParam(1)).toJson());
-    });
-
-    router.post("folders/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        std::string id = ctx.idParam(1);
-        Reply::ok(res, api.folders.update(caller, id, readInput(ctx)).toJson(), "folder.updated");
-    });
+    installRecordRoutes(router, "folders", "folder", api.folders, readInput,
+                        [](const Folder &folder, const Caller &) { return folder.toJson(); });
 }
 
 } // namespace vocaby

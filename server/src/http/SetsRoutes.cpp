@@ -2,6 +2,7 @@
 
 #include "http/JsonInput.h"
 #include "http/PageParams.h"
+#include "http/RecordRoutes.h"
 #include "http/Reply.h"
 #include "repository/SetRepository.h"
 #include "services/ServiceError.h"
@@ -62,12 +63,6 @@ void SetsRoutes::install(Router &router) {
         Reply::ok(res, set.toJson(caller.userId), "set.created");
     });
 
-    router.get("sets/delete/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        api.sets.remove(caller, ctx.idParam(1));
-        Reply::ok(res, nullptr, "set.deleted");
-    });
-
     router.post("sets/copy/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
         std::string id = ctx.idParam(1);
@@ -78,17 +73,8 @@ void SetsRoutes::install(Router &router) {
         Reply::ok(res, copy.toJson(caller.userId), "set.copied");
     });
 
-    router.get("sets/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        Reply::ok(res, api.sets.get(caller, ctx.idParam(1)).toJson(caller.userId));
-    });
-
-    router.post("sets/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        std::string id = ctx.idParam(1);
-        WordSet set = api.sets.update(caller, id, readInput(ctx));
-        Reply::ok(res, set.toJson(caller.userId), "set.updated");
-    });
+    installRecordRoutes(router, "sets", "set", api.sets, readInput,
+                        [](const WordSet &set, const Caller &caller) { return set.toJson(caller.userId); });
 }
 
 } // namespace vocaby

@@ -3,6 +3,7 @@
 #include "http/JsonInput.h"
 #include "http/ListReply.h"
 #include "http/PageParams.h"
+#include "http/RecordRoutes.h"
 #include "http/Reply.h"
 #include "repository/WordRepository.h"
 #include "services/ServiceError.h"
@@ -96,22 +97,9 @@ void WordsRoutes::install(Router &router) {
         Reply::ok(res, data, "word.created");
     });
 
-    router.get("words/delete/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        api.words.remove(caller, ctx.idParam(1));
-        Reply::ok(res, nullptr, "word.deleted");
-    });
-
-    router.get("words/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        Reply::ok(res, api.words.get(caller, ctx.idParam(1)).toJson());
-    });
-
-    router.post("words/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        std::string id = ctx.idParam(1);
-        Reply::ok(res, api.words.update(caller, id, readInput(ctx.body())).toJson(), "word.updated");
-    });
+    installRecordRoutes(router, "words", "word", api.words,
+                        [](RequestContext &ctx) { return readInput(ctx.body()); },
+                        [](const Word &word, const Caller &) { return word.toJson(); });
 }
 
 } // namespace vocaby

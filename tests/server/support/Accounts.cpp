@@ -48,4 +48,11 @@ void ServerTest::restart(bool hardKill) {
     api = std::make_unique<ApiClient>(server->host(), server->port());
 }
 
+void TwoLearnersTest::SetUp() {
+    ServerTest::SetUp();
+    if (IsSkipped()) return;
+    alice = signUp(*server, *api, "Alice", "alice@example.com");
+    bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
+}
+
 } // namespace vocaby::test

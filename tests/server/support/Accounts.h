@@ -34,6 +34,14 @@ protected:
     std::vector<std::string> extraArgs;
 };
 
+// A server with two signed-in learners: Alice, whose data the tests work on, and Bob,
+// who must neither see nor change it.
+class TwoLearnersTest : public ServerTest {
+protected:
+    void SetUp() override;
+    TestUser alice, bob;
+};
+
 #define VOCABY_BACKENDS(suite)                                                                                        \
     INSTANTIATE_TEST_SUITE_P(Backends, suite,                                                                          \
                              ::testing::Values(::vocaby::test::Backend::Sqlite, ::vocaby::test::Backend::Postgres),   \
