@@ -68,10 +68,11 @@ AppDialog {
         onAccepted: fileController.openFile(selectedFile)
     }
 
-    // Opens the dialog on a file (dropped on the window).
+    // Opens the dialog on a file (dropped on the window); a file that cannot
+    // be imported gives the error bar and leaves the dialog as it was.
     function openFile(url) {
-        open()
-        fileController.openFile(url)
+        if (fileController.openFile(url))
+            open()
     }
 
     title: qsTr("Import Words")
