@@ -14,6 +14,8 @@ struct Uploads
     QList<WordPair> pairs;
     QStringList images;
     qsizetype next = 0;
+    int running = 0;      // uploads sent and not answered yet
+    bool ended = false;   // finished has run
     QHash<QString, QString> pictureOf;
     PictureBatch::Source source;
     QPointer<QObject> context;
@@ -21,9 +23,18 @@ struct Uploads
     std::function<void(const Uploads &run, const std::optional<Failure> &failure)> finished;
 };
 
-void uploadNext(const std::shared_ptr<Uploads> &run)
+void end(const std::shared_ptr<Uploads> &run, const std::optional<Failure> &failure)
 {
-    while (run->next < run->pairs.size()) {
+    run->ended = true;
+    run->finished(*run, failure);
+}
+
+// Sends uploads until PictureBatch::parallelUploads are under way or every
+// word was looked at; ends the run once the last answer came. Each answer
+// writes its own word's address, so the words keep their order.
+void uploadMore(const std::shared_ptr<Uploads> &run)
+{
+    while (!run->ended && run->running < PictureBatch::parallelUploads && run->next < run->pairs.size()) {
         const qsizetype at = run->next++;
         const QString picture = run->pictureOf.value(run->pairs.at(at).word);
         if (picture.isEmpty())
@@ -36,18 +47,22 @@ void uploadNext(const std::shared_ptr<Uploads> &run)
         const std::optional<QByteArray> ready = bytes ? UploadPicture::prepared(*bytes) : std::nullopt;
         if (!ready)
             continue;
+        ++run->running;
         Pictures::upload(*ready, run->context, [run, at](const ParseResult<QString> &address) {
+            --run->running;
+            if (run->ended)
+                return;
             if (address.ok()) {
                 run->images[at] = address.value();
             } else if (WordImporter::outcomeOf(address.fault()) == WordImporter::Outcome::Failed) {
-                run->finished(*run, address.fault());
+                end(run, address.fault());
                 return;
             }
-            uploadNext(run);
+            uploadMore(run);
         });
-        return;
     }
-    run->finished(*run, std::nullopt);
+    if (!run->ended && run->running == 0 && run->next >= run->pairs.size())
+        end(run, std::nullopt);
 }
 
 } // namespace
@@ -77,6 +92,6 @@ WordImporter::AddBatch PictureBatch::wordsEndpoint(const QString &setId, const Q
             if (uploads.context)
                 WordImporter::storeBatch(setId, from, to, uploads.pairs, uploads.images, uploads.context, done);
         };
-        uploadNext(run);
+        uploadMore(run);
     };
 }

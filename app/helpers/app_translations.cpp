@@ -180,15 +180,29 @@ void AppTranslations::installTranslator()
 {
     if (!m_translator) {
         m_translator = new JsonTranslator(this);
+        m_qtTables.switchTo(localeNameOf(m_language));
         QCoreApplication::installTranslator(m_translator);
     }
+}
+
+QString AppTranslations::localeNameOf(const QString &code) const
+{
+    QMutexLocker locker(&m_lock);
+    // Of two tables of the language the later one counts, as in lookupIn.
+    for (auto name = m_order.crbegin(); name != m_order.crend(); ++name) {
+        if (languagePart(*name) == code)
+            return *name;
+    }
+    return code;
 }
 
 void AppTranslations::reinstallTranslator()
 {
     // Installing again posts a LanguageChange event, which makes a
-    // QQmlApplicationEngine retranslate by itself.
+    // QQmlApplicationEngine retranslate by itself. Qt's tables go in first:
+    // the translator installed last is asked first.
     if (m_translator && QCoreApplication::instance()) {
+        m_qtTables.switchTo(localeNameOf(m_language));
         QCoreApplication::removeTranslator(m_translator);
         QCoreApplication::installTranslator(m_translator);
     }

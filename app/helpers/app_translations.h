@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_global.h"
+#include "helpers/qt_translations.h"
 
 #include <QHash>
 #include <QList>
@@ -26,6 +27,8 @@ class JsonTranslator;
 //     text: Tr.language, Tr.tr(model.message)
 // languageChanged() is emitted after every switch; the view calls
 // QQmlEngine::retranslate() on it (a LanguageChange event is posted as well).
+// Qt's own texts (its file dialog's buttons) switch with the language too:
+// a key of these tables wins, Qt's tables (QtTranslations) give the rest.
 class APP_EXPORT AppTranslations : public QObject
 {
     Q_OBJECT
@@ -73,6 +76,8 @@ private:
     const QHash<QString, QString> &loaded(const QString &localeName) const;
     static QHash<QString, QString> readTable(const QString &filePath);
     void reinstallTranslator();
+    // The table name of a language code ("fa" -> "fa_IR"), the code itself when none.
+    QString localeNameOf(const QString &code) const;
 
     // Lookups come from other threads too (Qt's own texts, translated in
     // its network thread), and tables are read on first use.
@@ -83,6 +88,7 @@ private:
     QString m_language;
     QString m_fallback;
     JsonTranslator *m_translator = nullptr;
+    QtTranslations m_qtTables;
 };
 
 // The lookup of the process-wide tables.

@@ -68,10 +68,11 @@ AppDialog {
         onAccepted: fileController.openFile(selectedFile)
     }
 
-    // Opens the dialog on a file (dropped on the window).
+    // Opens the dialog on a file (dropped on the window); a file that cannot
+    // be imported gives the error bar and leaves the dialog as it was.
     function openFile(url) {
-        open()
-        fileController.openFile(url)
+        if (fileController.openFile(url))
+            open()
     }
 
     title: qsTr("Import Words")
@@ -127,59 +128,68 @@ AppDialog {
       }
     }
 
-    // One row while the buttons fit; in a narrow window "Generate with AI"
-    // and "From a file…" stand above "Cancel" and "Add". With a file:
-    // "Back" (to the lines), "Cancel" (the dialog, or the import under way)
-    // and "Import".
+    // One row while the buttons fit. In a narrower window two rows: "From a
+    // file…" and "Generate with AI" at the two ends of the first, "Cancel"
+    // and "Add" at the end of the second; narrower still, the first two
+    // stand one above the other. With a file: "Back" (to the lines),
+    // "Cancel" (the dialog, or the import under way) and "Import".
     footer: GridLayout {
         id: buttons
-        readonly property bool oneRow: width >= fileButton.implicitWidth + generateButton.implicitWidth
-                                                + cancelButton.implicitWidth + addButton.implicitWidth
-                                                + 4 * columnSpacing + 8
-        columns: oneRow ? 5 : 3
+        readonly property real sideWidth: fileButton.implicitWidth
+                                          + (generateButton.visible ? generateButton.implicitWidth : 0)
+        readonly property real answerWidth: cancelButton.implicitWidth + addButton.implicitWidth
+        readonly property bool oneRow: width >= sideWidth + answerWidth + 4 * columnSpacing + 16
+        readonly property bool sideBySide: width >= sideWidth + 2 * columnSpacing + 16
+        columns: oneRow ? 2 : 1
         columnSpacing: 4
         rowSpacing: 0
-        Button {
-            id: fileButton
-            objectName: "importFileButton"
-            Layout.columnSpan: buttons.oneRow ? 1 : 3
-            Layout.alignment: buttons.oneRow ? Qt.AlignLeft : Qt.AlignRight
-            Layout.leftMargin: buttons.oneRow ? 8 : 0
-            Layout.rightMargin: buttons.oneRow ? 0 : 8
-            text: dialog.fileMode ? qsTr("import.file.back") : qsTr("import.file.from")
-            flat: true
-            enabled: !fileController.importing && !importController.importing
-            onClicked: dialog.fileMode ? fileController.clear() : fileChooser.open()
+        GridLayout {
+            Layout.fillWidth: true
+            columns: buttons.sideBySide ? 3 : 1
+            columnSpacing: buttons.columnSpacing
+            rowSpacing: 0
+            Button {
+                id: fileButton
+                objectName: "importFileButton"
+                Layout.leftMargin: 8
+                text: dialog.fileMode ? qsTr("import.file.back") : qsTr("import.file.from")
+                flat: true
+                enabled: !fileController.importing && !importController.importing
+                onClicked: dialog.fileMode ? fileController.clear() : fileChooser.open()
+            }
+            Item { visible: buttons.sideBySide; Layout.fillWidth: true }
+            Button {
+                id: generateButton
+                objectName: "importGenerateButton"
+                Layout.alignment: buttons.sideBySide ? Qt.AlignVCenter : Qt.AlignLeft
+                Layout.leftMargin: buttons.sideBySide ? 0 : 8
+                Layout.rightMargin: buttons.sideBySide && !buttons.oneRow ? 8 : 0
+                visible: !dialog.fileMode
+                text: qsTr("Generate with AI")
+                flat: true
+                onClicked: importController.generateWords()
+            }
         }
-        Item { visible: buttons.oneRow; Layout.fillWidth: true }
-        Button {
-            id: generateButton
-            objectName: "importGenerateButton"
-            Layout.columnSpan: buttons.oneRow ? 1 : 3
+        RowLayout {
             Layout.alignment: Qt.AlignRight
-            Layout.rightMargin: buttons.oneRow ? 0 : 8
-            visible: !dialog.fileMode
-            text: qsTr("Generate with AI")
-            flat: true
-            onClicked: importController.generateWords()
-        }
-        Item { visible: !buttons.oneRow; Layout.fillWidth: true }
-        Button {
-            id: cancelButton
-            objectName: "importCancelButton"
-            text: qsTr("Cancel")
-            flat: true
-            onClicked: fileController.importing ? fileController.cancel() : dialog.close()
-        }
-        Button {
-            id: addButton
-            objectName: "importAddButton"
-            Layout.rightMargin: 8
-            text: dialog.fileMode ? qsTr("Import") : qsTr("Add")
-            flat: true
-            enabled: !importController.importing && !fileController.importing
-                     && (!dialog.fileMode || fileController.wordCount > 0)
-            onClicked: dialog.fileMode ? fileController.importWords() : importController.submitWords()
+            spacing: buttons.columnSpacing
+            Button {
+                id: cancelButton
+                objectName: "importCancelButton"
+                text: qsTr("Cancel")
+                flat: true
+                onClicked: fileController.importing ? fileController.cancel() : dialog.close()
+            }
+            Button {
+                id: addButton
+                objectName: "importAddButton"
+                Layout.rightMargin: 8
+                text: dialog.fileMode ? qsTr("Import") : qsTr("Add")
+                flat: true
+                enabled: !importController.importing && !fileController.importing
+                         && (!dialog.fileMode || fileController.wordCount > 0)
+                onClicked: dialog.fileMode ? fileController.importWords() : importController.submitWords()
+            }
         }
     }
 

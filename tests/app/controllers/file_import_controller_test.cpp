@@ -33,9 +33,10 @@ struct Stored
 } // namespace
 
 // "From a file…" against a real server: a spreadsheet's CSV and an Anki
-// deck with pictures land in sets (the pictures uploaded and served), the
-// CSV export of a set imports back into another, Cancel stops after the
-// batch under way, and a file that cannot be read shows its error bar.
+// deck with pictures land in sets (the pictures uploaded, several at once,
+// and served), the CSV export of a set imports back into another, Cancel
+// stops after the batch under way, and a file that cannot be read shows its
+// error bar.
 class FileImportControllerTest : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ private slots:
 
     void spreadsheetCsvLandsInTheSet();
     void deckWordsArriveWithTheirPictures();
+    void everyWordKeepsItsOwnPicture();
     void csvExportImportsBackIntoAnotherSet();
     void cancelStopsAfterTheBatchUnderWay();
     void unreadableFileShowsItsError();
@@ -54,11 +56,14 @@ private:
     QList<Stored> storedWords(const QString &setId);
     bool importFile(FileImportController &controller, const QString &path);
     QString write(const QString &name, const QByteArray &bytes);
+    // The bytes the server serves at a picture's address.
+    QByteArray fetch(const QString &address);
     static SnackController *bar() { return SnackbarHelper::instance()->current(); }
 
     LearnerSession m_session;
     TestAccount m_ana;
     QTemporaryDir m_dir;
+    QNetworkAccessManager m_network;
 };
 
 void FileImportControllerTest::initTestCase()
@@ -97,6 +102,14 @@ QList<Stored> FileImportControllerTest::storedWords(const QString &setId)
                       QString::fromStdString(word["meaning"].get<std::string>()),
                       QString::fromStdString(word.value("image", std::string()))});
     return words;
+}
+
+QByteArray FileImportControllerTest::fetch(const QString &address)
+{
+    std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(QUrl(address))));
+    QSignalSpy done(reply.get(), &QNetworkReply::finished);
+    done.wait(10000);
+    return reply->readAll();
 }
 
 // Opens the file and imports it; true once the import finished.
@@ -181,18 +194,56 @@ void FileImportControllerTest::deckWordsArriveWithTheirPictures()
     QCOMPARE(words.at(3).image, QString()); // not in the deck
     QCOMPARE(words.at(4).image, QString()); // no picture Qt reads
     // The pictures are served by the server at their address; a large one was made smaller.
-    QNetworkAccessManager network;
-    auto fetch = [&](const QString &address) {
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(address))));
-        QSignalSpy done(reply.get(), &QNetworkReply::finished);
-        done.wait(10000);
-        return reply->readAll();
-    };
     QVERIFY(words.at(0).image.startsWith(m_session.server().rootUrl() + "pictures/"));
     QCOMPARE(fetch(words.at(0).image), catPicture);
     QImage sky;
     QVERIFY(sky.loadFromData(fetch(words.at(1).image)));
     QCOMPARE(sky.size(), QSize(800, 400));
+}
+
+// Pictures go up several at a time, yet each word gets its own, in the
+// words' order, the progress climbs batch by batch, and Cancel during the
+// first batch keeps that batch whole, pictures included.
+void FileImportControllerTest::everyWordKeepsItsOwnPicture()
+{
+    TestDecks::Deck deck;
+    QList<QByteArray> pictures;
+    for (int i = 0; i < 130; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        deck.notes.append({QStringLiteral("w%1").arg(i), QStringLiteral("m%1<img src=\"%2\">").arg(i).arg(name)});
+        pictures.append(TestDecks::png(4 + i % 7, 4, 0x010203u * quint32(i + 1)));
+        deck.media.insert(name, pictures.last());
+    }
+    const QString path = m_dir.filePath("pictured.apkg");
+    QVERIFY(TestDecks::write(path, deck));
+
+    const QString setId = addTestSet(m_ana, "pictured");
+    FileImportController controller;
+    controller.setProperty("setId", setId);
+    QList<int> progress;
+    connect(&controller, &FileImportController::progressChanged, this,
+            [&] { progress.append(controller.progressDone()); });
+    QVERIFY(importFile(controller, path));
+    QCOMPARE(progress, (QList<int>{0, 100, 130}));
+    const QList<Stored> words = storedWords(setId);
+    QCOMPARE(words.size(), 130);
+    for (int i = 0; i < words.size(); ++i) {
+        QCOMPARE(words.at(i).word, QStringLiteral("w%1").arg(i));
+        QCOMPARE(fetch(words.at(i).image), pictures.at(i));
+    }
+
+    const QString cancelled = addTestSet(m_ana, "pictured, cancelled");
+    controller.setProperty("setId", cancelled);
+    QVERIFY(controller.openFile(QUrl::fromLocalFile(path)));
+    QSignalSpy finished(&controller, &FileImportController::importFinished);
+    controller.importWords();
+    controller.cancel();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(bar()->message, QStringLiteral("Import cancelled. 100 words were added."));
+    const QList<Stored> kept = storedWords(cancelled);
+    QCOMPARE(kept.size(), 100);
+    QCOMPARE(kept.last().word, QStringLiteral("w99"));
+    QCOMPARE(fetch(kept.last().image), pictures.at(99));
 }
 
 void FileImportControllerTest::csvExportImportsBackIntoAnotherSet()

@@ -6,10 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -129,6 +131,43 @@ private slots:
         QCOMPARE(QCoreApplication::translate("AnyPage", "Untranslated"), QStringLiteral("Untranslated"));
         tr.setLanguage("en");
         QCOMPARE(QCoreApplication::translate("AnyPage", "Delete"), QStringLiteral("Delete"));
+    }
+
+    // Qt's own texts (the buttons of its file dialog) switch with the
+    // interface language: Qt's table of the language gives them, a key of
+    // these tables wins over it, and a language Qt has no table for keeps
+    // Qt's English.
+    void qtOwnTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("qtTable"); // empty: none
+        QTest::newRow("Persian") << "fa" << "qtbase_fa";
+        QTest::newRow("German") << "de" << "qtbase_de";
+        QTest::newRow("Chinese (China)") << "zh" << "qtbase_zh_CN";
+        QTest::newRow("Bengali: no table") << "bn" << "";
+        QTest::newRow("English") << "en" << "";
+    }
+    void qtOwnTextsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, qtTable);
+        QString discard = QStringLiteral("Discard");
+        if (!qtTable.isEmpty()) {
+            QTranslator qt;
+            QVERIFY2(qt.load(qtTable, QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+                     "Qt's translations are missing: scripts/bootstrap installs qt6-translations-l10n");
+            discard = qt.translate("QPlatformTheme", "Discard");
+            QVERIFY(!discard.isEmpty() && discard != QLatin1String("Discard"));
+        }
+        auto &tr = AppTranslations::instance();
+        tr.init(LanguageHelper::localeNames());
+        tr.installTranslator();
+        QVERIFY(!tr.table("en_US").contains("Discard"));
+        tr.setLanguage("fa"); // a language before, whose Qt table must go
+        tr.setLanguage(language);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Discard"), discard);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), ::tr("Cancel"));
+        QCOMPARE(QCoreApplication::translate("FileDialog", "File name"), ::tr("File name"));
     }
 
     void shippedTablesAreLoaded()
@@ -266,19 +305,19 @@ private:
         // Words that really are the same in one language.
         static const QHash<QString, QSet<QString>> sameWords{
                 {"cs_CZ", {"Import"}},
-                {"de_DE", {"Name", "Import", "Gujarati", "Malagasy"}},
+                {"de_DE", {"Name", "Import", "Filter", "Gujarati", "Malagasy"}},
                 {"es_ES", {"Error", "No"}},
                 {"fr_FR", {"Notification", "Date", "Description", "Type", "Image", "Basque", "Bengali",
                            "Catalan", "Kazakh", "Latin", "Samoan"}},
-                {"id_ID", {"Email", "Edit", "Edit Set", "Folder", "Azerbaijani", "Basque", "Bengali",
+                {"id_ID", {"Email", "Edit", "Edit Set", "Folder", "Filter", "Azerbaijani", "Basque", "Bengali",
                            "Kazakh", "Latin", "Nepali", "Pashto", "Sinhala", "Slovak", "Tajik", "Turkmen",
                            "Uyghur", "Uzbek"}},
                 {"it_IT", {"Email", "Password", "No", "Gujarati", "Maltese", "Pashto", "Sundanese"}},
                 {"ms_MY", {"Folder", "Import", "Basque", "Czech", "Latin", "Malagasy", "Pashto", "Sinhala",
                            "Slovak", "Tajik", "Turkmen", "Uyghur"}},
-                {"nl_NL", {"Flashcards", "Gujarati", "Welsh"}},
+                {"nl_NL", {"Flashcards", "Filter", "Gujarati", "Welsh"}},
                 {"pl_PL", {"Folder", "Import"}},
-                {"sk_SK", {"Import"}},
+                {"sk_SK", {"Import", "Filter"}},
                 {"vi_VN", {"Email"}},
         };
         if (names.contains(text) || sameWords.value(locale).contains(text))

@@ -1,15 +1,21 @@
 #include "api/words.h"
+#include "helpers/snack_controller.h"
+#include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "support/isolated_environment.h"
 #include "support/quick_items.h"
 #include "support/running_app.h"
 #include "support/test_accounts.h"
+#include "support/test_decks.h"
 #include "support/test_server.h"
 #include "support/test_sets.h"
 
+#include <QFile>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -29,6 +35,8 @@ private slots:
     void closingTheEditorReloadsTheWords();
     void examLauncherPushesTheChosenExam_data();
     void examLauncherPushesTheChosenExam();
+    void droppedFileOpensTheImportDialog_data();
+    void droppedFileOpensTheImportDialog();
 
 private:
     QQuickItem *page() const { return m_app.page(); }
@@ -36,6 +44,9 @@ private:
     bool open(const QString &address, const QString &pageName) { return m_app.open(address, pageName); }
     QString makeSet(const QString &title, const QStringList &words);
     QStringList shownWords(QQuickItem *list) const;
+    // Drags the file's address onto the window's centre and drops it there, as
+    // a file manager does; whether the window took the drag.
+    bool dropFile(const QString &path);
 
     std::unique_ptr<IsolatedEnvironment> m_environment;
     TestServer m_server;
@@ -221,6 +232,90 @@ void WordsPageTest::examLauncherPushesTheChosenExam()
     click(find("examOkButton"));
     QTRY_COMPARE(Navigator::instance()->currentAddress(),
                  QStringLiteral("/exam/?setId=%1&from=en&to=fa").arg(setId) + query);
+}
+
+bool WordsPageTest::dropFile(const QString &path)
+{
+    QQuickWindow *window = m_app.window();
+    const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(centre.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+
+// A file dropped on the window: on a set's words, the import dialog opens on
+// the file's preview; a file that is no word list gives the error bar and no
+// dialog; on a screen without a set, a bar says to open one.
+void WordsPageTest::droppedFileOpensTheImportDialog_data()
+{
+    QTest::addColumn<bool>("onASet");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("wordCount"); // the dialog's count; empty: no dialog
+    QTest::addColumn<QString>("bar");       // the bar's message; empty: none
+    const QByteArray csv = "term\tdefinition\nheron\tharun\nwren\tcheshmak\nowl\tjoghd\n";
+    QTest::newRow("a tab-separated list") << true << "birds.tsv" << csv << "3 words will be imported." << "";
+    QTest::newRow("a picture") << true << "heron.png" << TestDecks::png(8, 8, 0x336699) << ""
+                               << "This file cannot be read.";
+    QTest::newRow("a zip that is no deck") << true << "notes.apkg" << QByteArray("PK\x03\x04 not a zip", 18) << ""
+                                           << "This file is not an Anki deck.";
+    QTest::newRow("on the sets screen") << false << "birds.tsv" << csv << ""
+                                        << "Open a set to import the words of a file into it.";
+}
+
+void WordsPageTest::droppedFileOpensTheImportDialog()
+{
+    QFETCH(bool, onASet);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, wordCount);
+    QFETCH(QString, bar);
+    static QString setId;
+    if (setId.isEmpty())
+        setId = makeSet("Drop", {"gull"});
+    QVERIFY(onASet ? open(QStringLiteral("/words/?setId=%1&from=en&to=fa").arg(setId), "wordsPage")
+                   : open(QStringLiteral("/sets"), "setsPage"));
+    SnackbarHelper::closeAll();
+    QTemporaryDir dir;
+    QFile file(dir.filePath(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    QVERIFY(dropFile(file.fileName()));
+    auto *dialog = page()->findChild<QObject *>("importWordsDialog");
+    QCOMPARE(dialog != nullptr, onASet);
+    if (!wordCount.isEmpty()) {
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(dialog->property("fileMode").toBool());
+        // The dialog stands in the window's overlay, outside the page.
+        auto *name = m_app.window()->findChild<QQuickItem *>("importFileName");
+        auto *count = m_app.window()->findChild<QQuickItem *>("importWordCount");
+        auto *rows = m_app.window()->findChild<QQuickItem *>("importPreview");
+        QVERIFY(name && count && rows);
+        QCOMPARE(name->property("text").toString(), fileName);
+        QCOMPARE(count->property("text").toString(), wordCount);
+        QStringList preview;
+        for (QQuickItem *cell : itemsUnder(rows)) {
+            if (cell->isVisible() && cell->metaObject()->indexOfProperty("text") >= 0)
+                preview << cell->property("text").toString();
+        }
+        QVERIFY2(preview.contains("heron") && preview.contains("cheshmak"), qPrintable(preview.join(", ")));
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    } else if (dialog) {
+        QTest::qWait(50);
+        QVERIFY(!dialog->property("visible").toBool());
+    }
+    const SnackController *shown = SnackbarHelper::instance()->current();
+    QCOMPARE(shown ? shown->message : QString(), bar);
 }
 
 QTEST_MAIN(WordsPageTest)
