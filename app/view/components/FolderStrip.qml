@@ -11,9 +11,9 @@ ListView {
     id: strip
     objectName: "folderStrip"
 
-    required property var controller
+    required property SetsController controller
     signal addRequested()
-    signal editRequested(var folder)
+    signal editRequested(folderModel folder)
 
     orientation: ListView.Horizontal
     height: 160
@@ -62,14 +62,18 @@ ListView {
 
     delegate: ItemDelegate {
         id: card
-        required property var modelData
-        readonly property bool current: modelData.id === strip.controller.currentFolderId
-        objectName: "folderCard_" + modelData.id
+        required property string folderId
+        required property string title
+        required property string image
+        required property int setCount
+        required property folderModel record
+        readonly property bool current: folderId === strip.controller.currentFolderId
+        objectName: "folderCard_" + folderId
         width: 100
         height: strip.height - 16
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         padding: 0
-        onClicked: strip.controller.loadFolder(modelData.id)
+        onClicked: strip.controller.loadFolder(folderId)
 
         background: Rectangle {
             radius: 10
@@ -94,7 +98,7 @@ ListView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 75
                 Layout.margins: 4
-                source: card.modelData.image !== "" ? card.modelData.image : strip.controller.defaultFolderImage
+                source: card.image !== "" ? card.image : strip.controller.defaultFolderImage
                 fillMode: Image.PreserveAspectCrop
                 sourceSize.height: 150
                 clip: true
@@ -104,7 +108,7 @@ ListView {
                 Layout.fillWidth: true
                 Layout.leftMargin: 4
                 Layout.rightMargin: 4
-                text: card.modelData.title
+                text: card.title
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -125,7 +129,7 @@ ListView {
             Label {
                 id: countText
                 anchors.centerIn: parent
-                text: card.modelData.setCount
+                text: card.setCount
                 color: "white"
                 font.pixelSize: 11
             }
@@ -148,13 +152,13 @@ ListView {
                     text: qsTr("Delete")
                     icon.source: "qrc:/assets/icons/delete.svg"
                     icon.color: "red"
-                    onTriggered: strip.controller.deleteFolder(card.modelData.id)
+                    onTriggered: strip.controller.deleteFolder(card.folderId)
                 }
                 MenuItem {
                     objectName: "folderEdit"
                     text: qsTr("Edit")
                     icon.source: "qrc:/assets/icons/edit.svg"
-                    onTriggered: strip.editRequested(card.modelData)
+                    onTriggered: strip.editRequested(card.record)
                 }
             }
         }

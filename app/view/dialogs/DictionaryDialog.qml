@@ -17,8 +17,12 @@ Dialog {
         open()
     }
 
-    readonly property DicContriller controller: DicContriller {
-        onResultsChanged: entries.positionViewAtBeginning()
+    readonly property DicContriller controller: DicContriller {}
+
+    // New entries show from the top.
+    Connections {
+        target: dialog.controller.results
+        function onModelReset() { entries.positionViewAtBeginning() }
     }
 
     modal: true
@@ -95,7 +99,7 @@ Dialog {
                 width: parent.width
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                visible: !dialog.controller.loading && dialog.controller.results.length === 0
+                visible: !dialog.controller.loading && dialog.controller.results.count === 0
                 text: dialog.controller.error !== "" ? dialog.controller.error
                       : dialog.controller.wordField.length > 0 ? qsTr("Not found") : qsTr("Loading")
             }
@@ -105,7 +109,7 @@ Dialog {
                 anchors.fill: parent
                 clip: true
                 spacing: 12
-                visible: !dialog.controller.loading && dialog.controller.results.length > 0
+                visible: !dialog.controller.loading && dialog.controller.results.count > 0
                 model: dialog.controller.results
                 ScrollBar.vertical: ScrollBar {}
                 // The entries are English: they run left to right in every interface.
@@ -113,7 +117,10 @@ Dialog {
                 LayoutMirroring.childrenInherit: true
                 delegate: ColumnLayout {
                     id: entry
-                    required property var modelData
+                    required property string word
+                    // Lists of dicPhoneticsModel and dicMainingModel.
+                    required property var phonetics
+                    required property var meanings
                     width: entries.width - 12
                     spacing: 4
                     TextEdit {
@@ -121,16 +128,16 @@ Dialog {
                         horizontalAlignment: Text.AlignHCenter
                         readOnly: true
                         selectByMouse: true
-                        text: entry.modelData.word
+                        text: entry.word
                         font.pointSize: 20
                         font.bold: true
                         color: Material.foreground
                     }
                     Divider {}
                     Repeater {
-                        model: entry.modelData.phonetics
+                        model: entry.phonetics
                         RowLayout {
-                            required property var modelData
+                            required property dicPhoneticsModel modelData
                             Layout.fillWidth: true
                             ToolButton {
                                 objectName: "phoneticSpeaker"
@@ -151,10 +158,10 @@ Dialog {
                     }
                     Divider {}
                     Repeater {
-                        model: entry.modelData.meanings
+                        model: entry.meanings
                         ColumnLayout {
                             id: meaning
-                            required property var modelData
+                            required property dicMainingModel modelData
                             Layout.fillWidth: true
                             spacing: 2
                             Label {

@@ -13,8 +13,6 @@ AppPage {
 
     readonly property alias controller: flashcards
     readonly property int total: flashcards.words.count
-    // Bumped when card records change, so that bindings read them again.
-    property int revision: 0
 
     // The keys do what the buttons do (StudyKeys: Space shows, 1 / Left
     // "I dont know", 2 / Right "I know", E edits, R reads aloud, Ctrl+Z takes
@@ -44,11 +42,7 @@ AppPage {
     FlashcardController {
         id: flashcards
         onScrollRequested: (target, bounce) => cards.turnTo(target, bounce)
-        onWordSaved: {
-            page.revision++
-            wordDialog.close()
-        }
-        onMarksChanged: page.revision++
+        onWordSaved: wordDialog.close()
     }
     PhotosController {
         id: photoSearch
@@ -225,7 +219,13 @@ AppPage {
         Item {
             id: cardColumn
             readonly property int cardIndex: parent ? parent.cardIndex : 0
-            readonly property var card: (page.revision, page.total > cardIndex ? flashcards.words.get(cardIndex) : null)
+            // The card's word, read again whenever its row changes.
+            readonly property var card: cardRow.record
+            ListRow {
+                id: cardRow
+                model: flashcards.words
+                row: cardColumn.cardIndex
+            }
             readonly property bool shown: cardIndex === flashcards.currentPage
             readonly property real cardHeight: (height - 30) / 2
 

@@ -68,7 +68,7 @@ AppPage {
             StatisticsChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 300
-                groups: controller.showingGroups
+                days: controller.days
                 maxY: controller.maxY
             }
 
