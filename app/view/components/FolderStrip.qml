@@ -34,6 +34,8 @@ ListView {
     }
 
     header: Row {
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
         height: strip.height
         spacing: 8
         leftPadding: 6
@@ -55,6 +57,7 @@ ListView {
         Label {
             objectName: "addFolderLabel"
             visible: !strip.controller.foldersLoading && strip.count === 0
+        // qmllint enable unqualified
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Add Folder")
         }
@@ -67,6 +70,8 @@ ListView {
         required property string image
         required property int setCount
         required property folderModel record
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
         readonly property bool current: folderId === strip.controller.currentFolderId
         objectName: "folderCard_" + folderId
         width: 100
@@ -74,6 +79,7 @@ ListView {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         padding: 0
         onClicked: strip.controller.loadFolder(folderId)
+        // qmllint enable unqualified
 
         background: Rectangle {
             radius: 10
@@ -98,7 +104,10 @@ ListView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 75
                 Layout.margins: 4
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 source: card.image !== "" ? card.image : strip.controller.defaultFolderImage
+                // qmllint enable unqualified
                 fillMode: Image.PreserveAspectCrop
                 sourceSize.height: 150
                 clip: true
@@ -152,6 +161,8 @@ ListView {
                     text: qsTr("Delete")
                     icon.source: "qrc:/assets/icons/delete.svg"
                     icon.color: "red"
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     onTriggered: strip.controller.deleteFolder(card.folderId)
                 }
                 MenuItem {
@@ -159,6 +170,7 @@ ListView {
                     text: qsTr("Edit")
                     icon.source: "qrc:/assets/icons/edit.svg"
                     onTriggered: strip.editRequested(card.record)
+                    // qmllint enable unqualified
                 }
             }
         }

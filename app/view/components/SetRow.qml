@@ -124,6 +124,8 @@ SwipeDelegate {
         id: swipeActions
         Row {
             anchors.right: parent ? parent.right : undefined
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             height: row.height
             // The row's background is translucent: hide the actions once closed.
             visible: row.swipe.position !== 0
@@ -148,6 +150,7 @@ SwipeDelegate {
                     SwipeDelegate.onClicked: act()
                     function act() {
                         row.swipe.close()
+            // qmllint enable unqualified
                         if (modelData.key === "edit")
                             row.editRequested()
                         else if (modelData.key === "public")

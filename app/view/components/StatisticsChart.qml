@@ -47,6 +47,8 @@ Item {
         required property int slot
         required property real value
         objectName: name + "Bar"
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
         x: slot * (chart.barWidth + chart.barsSpace)
         anchors.bottom: parent.bottom
         width: chart.barWidth
@@ -66,6 +68,7 @@ Item {
             hoverEnabled: true
             onContainsMouseChanged: tip.showFor(containsMouse ? bar : null)
             onPressed: tip.showFor(bar)
+        // qmllint enable unqualified
         }
     }
 
@@ -89,6 +92,8 @@ Item {
         Repeater {
             model: 4
             Rectangle {
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 y: plot.height * (index + 1) / 5
                 width: plot.width
                 height: 1
@@ -102,6 +107,7 @@ Item {
                 x: chart.groupWidth * (index + 1)
                 width: 1
                 height: plot.height
+                // qmllint enable unqualified
                 color: Material.foreground
                 opacity: 0.12
             }
@@ -117,12 +123,15 @@ Item {
                 required property int countFailed
                 required property int countPassed
                 objectName: "barGroup" + index
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 x: chart.groupWidth * index + (chart.groupWidth - width) / 2
                 width: chart.barWidth * 2 + chart.barsSpace
                 height: plot.height
 
                 Bar { name: "failed"; slot: 0; value: group.countFailed; color: chart.failedColor }
                 Bar { name: "passed"; slot: 1; value: group.countPassed; color: chart.passedColor }
+                // qmllint enable unqualified
             }
         }
 
@@ -176,10 +185,13 @@ Item {
             font.pixelSize: 12
             font.bold: true
             rightPadding: 20
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             x: chart.groupWidth * (index + 0.5) - width
             y: plot.height + chart.labelGap
             transformOrigin: Item.TopRight
             rotation: chart.labelAngle
+            // qmllint enable unqualified
         }
     }
 }

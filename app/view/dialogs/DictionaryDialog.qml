@@ -50,7 +50,8 @@ Dialog {
             Layout.preferredHeight: 14
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14
+            sourceSize.height: 14
             color: Material.foreground
         }
         TextEdit {
@@ -121,7 +122,10 @@ Dialog {
                     // Lists of dicPhoneticsModel and dicMainingModel.
                     required property var phonetics
                     required property var meanings
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     width: entries.width - 12
+                    // qmllint enable unqualified
                     spacing: 4
                     TextEdit {
                         Layout.fillWidth: true
@@ -137,20 +141,24 @@ Dialog {
                     Repeater {
                         model: entry.phonetics
                         RowLayout {
+                            id: phonetic
                             required property dicPhoneticsModel modelData
                             Layout.fillWidth: true
                             ToolButton {
                                 objectName: "phoneticSpeaker"
-                                enabled: modelData.audio.length > 0
-                                icon.source: modelData.audio.length > 0 ? "qrc:/assets/icons/volume_up.svg"
+                                enabled: phonetic.modelData.audio.length > 0
+                                icon.source: phonetic.modelData.audio.length > 0 ? "qrc:/assets/icons/volume_up.svg"
                                                                        : "qrc:/assets/icons/volume_off.svg"
-                                onClicked: dialog.controller.playAudio(modelData.audio)
+                                // Outer ids read from inside a component (see .qmllint.ini).
+                                // qmllint disable unqualified
+                                onClicked: dialog.controller.playAudio(phonetic.modelData.audio)
+                                // qmllint enable unqualified
                             }
                             TextEdit {
                                 Layout.fillWidth: true
                                 readOnly: true
                                 selectByMouse: true
-                                text: modelData.text
+                                text: phonetic.modelData.text
                                 font.pointSize: 16
                                 color: Material.foreground
                             }

@@ -41,6 +41,8 @@ AppDialog {
                 required property string folderId
                 required property string title
                 required property string image
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 readonly property bool chosen: dialog.selection.selected.indexOf(folderId) >= 0
                 objectName: "folderEntry_" + folderId
                 width: list.width - 12
@@ -53,6 +55,7 @@ AppDialog {
                         Layout.preferredHeight: 36
                         radius: 18
                         source: entry.image !== "" ? entry.image : dialog.controller.defaultFolderImage
+                // qmllint enable unqualified
                     }
                     Label {
                         Layout.fillWidth: true

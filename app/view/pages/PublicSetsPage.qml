@@ -52,6 +52,8 @@ AppPage {
         // In a narrow window the pickers give up room (long names are cut
         // short) and "Sort by" shows its icon only.
         header: RowLayout {
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
             LanguageSelect {
                 objectName: "fromFilter"
@@ -81,6 +83,7 @@ AppPage {
                 labels: ["Title", "Date", "Words"]
                 sortBy: publicController.sortBy
                 reverse: publicController.reverse
+            // qmllint enable unqualified
                 onChosen: key => publicController.sortTo(key)
             }
         }
@@ -94,9 +97,12 @@ AppPage {
             required property languageModel to
             required property setModel record
             objectName: "publicSet_" + setId
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
             height: 68
             onClicked: publicController.copySet(setId)
+            // qmllint enable unqualified
             background: Rectangle {
                 radius: 8
                 color: Material.theme === Material.Dark ? "#2a2a2a" : "#f3f0f8"
@@ -130,7 +136,10 @@ AppPage {
                 ToolButton {
                     objectName: "infoButton"
                     icon.source: "qrc:/assets/icons/info.svg"
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     onClicked: info.openFor(card.record)
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -167,7 +167,10 @@ AppPage {
                     text: qsTr(modelData.label)
                     icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
                     onClicked: {
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         drawer.close()
+                        // qmllint enable unqualified
                         Navigator.push(modelData.route)
                     }
                 }
@@ -300,6 +303,8 @@ AppPage {
                 model: setsController.setsLoading ? [] : setsController.sets
                 delegate: SetRow {
                     id: setRow
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     dueToday: setsController.dueBySet[setRow.setId] || 0
                     Layout.fillWidth: true
                     onOpened: setsController.openSet(setRow.setId)
@@ -307,6 +312,7 @@ AppPage {
                     onPublicRequested: setsController.setPublic(setRow.setId)
                     onFolderRequested: folderDialog.openFor(setRow.record)
                     onReviewRequested: setsController.reviewSet(setRow.setId)
+                    // qmllint enable unqualified
                 }
             }
 
