@@ -7,8 +7,6 @@
 #include "platform/channels.h"
 #include "platform/service_registry.h"
 
-#include <QVariant>
-
 DicContriller::DicContriller(QObject *parent)
     : Controller(parent)
 {
@@ -22,14 +20,6 @@ void DicContriller::setWordField(const QString &word)
     emit wordFieldChanged();
 }
 
-QVariantList DicContriller::resultList() const
-{
-    QVariantList list;
-    for (const DicModel &entry : m_results)
-        list.append(QVariant::fromValue(entry));
-    return list;
-}
-
 void DicContriller::setLoading(bool loading)
 {
     if (m_loading == loading)
@@ -41,10 +31,8 @@ void DicContriller::setLoading(bool loading)
 void DicContriller::searchWord()
 {
     const quint64 lookup = ++m_lookup;
-    if (!m_results.isEmpty()) {
+    if (!m_results.isEmpty())
         m_results.clear();
-        emit resultsChanged();
-    }
     if (!m_error.isEmpty()) {
         m_error.clear();
         emit errorChanged();
@@ -54,8 +42,7 @@ void DicContriller::searchWord()
         if (lookup != m_lookup)
             return;
         if (entries.ok()) {
-            m_results = entries.value();
-            emit resultsChanged();
+            m_results.setRecords(entries.value());
         } else {
             m_error = ::tr(entries.fault().messageKey());
             emit errorChanged();

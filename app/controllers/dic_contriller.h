@@ -2,10 +2,10 @@
 
 #include "controllers/controller.h"
 #include "models/dic_model.h"
+#include "models/record_list.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 // The dictionary dialog's state: the search field, the lookup flag and the
 // entries of the latest lookup. Every lookup starts clean; answers to
@@ -16,7 +16,8 @@ class APP_EXPORT DicContriller : public Controller
     QML_ELEMENT
     Q_PROPERTY(QString wordField READ wordField WRITE setWordField NOTIFY wordFieldChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QVariantList results READ resultList NOTIFY resultsChanged)
+    // Rows of dicModel, one per entry; each lookup replaces them all.
+    Q_PROPERTY(RecordListModel *results READ resultList CONSTANT)
     // The translated reason the latest lookup failed; empty otherwise.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
@@ -25,8 +26,8 @@ public:
     QString wordField() const { return m_wordField; }
     void setWordField(const QString &word);
     bool loading() const { return m_loading; }
-    const QList<DicModel> &results() const { return m_results; }
-    QVariantList resultList() const;
+    const QList<DicModel> &results() const { return m_results.records(); }
+    RecordList<DicModel> *resultList() { return &m_results; }
     QString error() const { return m_error; }
 
     // Clears the results and looks the field's text up (even when empty).
@@ -38,7 +39,6 @@ public:
 signals:
     void wordFieldChanged();
     void loadingChanged();
-    void resultsChanged();
     void errorChanged();
     // The latest lookup has completed (after `loading` was cleared).
     void searched();
@@ -48,7 +48,7 @@ private:
 
     QString m_wordField;
     bool m_loading = false;
-    QList<DicModel> m_results;
+    RecordList<DicModel> m_results;
     QString m_error;
     quint64 m_lookup = 0;   // number of the latest lookup
 };

@@ -19,7 +19,7 @@ class APP_EXPORT EditWordsController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WordListModel *rows READ rowList CONSTANT)
+    Q_PROPERTY(RecordListModel *rows READ rowList CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
     explicit EditWordsController(QObject *parent = nullptr);

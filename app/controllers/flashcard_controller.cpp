@@ -44,7 +44,7 @@ void FlashcardController::onReady()
     // The words screen hands over its list; opened from an address alone,
     // the practice loads the set itself.
     const QVariantMap arguments = this->arguments().toMap();
-    if (auto *given = qobject_cast<WordListModel *>(arguments.value(QStringLiteral("words")).value<QObject *>())) {
+    if (auto *given = WordListModel::from(arguments.value(QStringLiteral("words")).value<QObject *>())) {
         start(given->records());
         return;
     }
@@ -301,18 +301,20 @@ void FlashcardController::saveEditedWord(const WordModel &word)
                             return;
                         }
                         // The card shows what was typed, also when nothing was sent.
-                        auto update = [&word](QList<WordModel> &list) {
-                            for (WordModel &record : list) {
-                                if (record.id == word.id) {
-                                    const bool passed = record.passed;
-                                    record = word;
-                                    record.passed = passed;
-                                }
-                            }
+                        auto edited = [&word](const WordModel &record) {
+                            WordModel card = word;
+                            card.passed = record.passed;
+                            return card;
                         };
-                        update(m_all);
-                        update(m_words.records());
-                        m_words.refresh();
+                        for (WordModel &record : m_all) {
+                            if (record.id == word.id)
+                                record = edited(record);
+                        }
+                        // Only the cards of that word are read again.
+                        for (int row = 0; row < m_words.count(); ++row) {
+                            if (m_words.records().at(row).id == word.id)
+                                m_words.replace(row, edited(m_words.records().at(row)));
+                        }
                         emit wordSaved();
                     });
 }

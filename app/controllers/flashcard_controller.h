@@ -19,7 +19,7 @@ class APP_EXPORT FlashcardController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WordListModel *words READ wordList CONSTANT)
+    Q_PROPERTY(RecordListModel *words READ wordList CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QString answerText READ answerText NOTIFY answerTextChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)

@@ -19,14 +19,6 @@ void PublicSetsController::onInit()
     fetchAllSets();
 }
 
-QVariantList PublicSetsController::shownList() const
-{
-    QVariantList list;
-    for (const SetModel &set : m_shown)
-        list.append(QVariant::fromValue(set));
-    return list;
-}
-
 void PublicSetsController::setLoading(bool loading)
 {
     if (m_loading == loading)
@@ -52,18 +44,18 @@ void PublicSetsController::fetchAllSets()
                              FailureBar::show(result.fault(), QStringLiteral("public sets were not loaded"));
                              return;
                          }
-                         m_shown = result.value().data;
-                         m_sort.sortTo(m_shown, m_sort.key(), false);
-                         m_all = m_shown;
+                         // A reload shows every set; the filters apply on the next filter().
+                         m_all = result.value().data;
+                         show(m_all);
                          emit setsChanged();
                      });
 }
 
 void PublicSetsController::sortTo(const QString &key, bool flip)
 {
-    m_sort.sortTo(m_shown, key, flip);
+    m_sort.sortTo(m_shown.records(), key, flip);
+    m_shown.refresh();
     emit sortChanged();
-    emit setsChanged();
 }
 
 static bool passes(const QString &filter, const QString &code)
@@ -71,15 +63,20 @@ static bool passes(const QString &filter, const QString &code)
     return filter.isEmpty() || filter.toLower() == QLatin1String("all") || code == filter;
 }
 
+void PublicSetsController::show(QList<SetModel> sets)
+{
+    m_sort.sortTo(sets, m_sort.key(), false); // stores the choice, as every load does
+    m_shown.assign(sets);
+}
+
 void PublicSetsController::filter()
 {
-    m_shown.clear();
+    QList<SetModel> shown;
     for (const SetModel &set : std::as_const(m_all)) {
         if (passes(m_fromFilter, set.from.code) && passes(m_toFilter, set.to.code))
-            m_shown.append(set);
+            shown.append(set);
     }
-    m_sort.sortTo(m_shown, m_sort.key(), false);
-    emit setsChanged();
+    show(std::move(shown));
 }
 
 void PublicSetsController::copySet(const QString &id)

@@ -2,11 +2,11 @@
 
 #include "controllers/safe_controller.h"
 #include "controllers/set_sort.h"
+#include "models/record_list.h"
 #include "models/set_model.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 
@@ -18,7 +18,8 @@ class APP_EXPORT PublicSetsController : public SafeController
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QVariantList sets READ shownList NOTIFY setsChanged)
+    // Rows of setModel (the id as "setId"): the sets that pass the filters.
+    Q_PROPERTY(RecordListModel *sets READ shownList CONSTANT)
     Q_PROPERTY(int allCount READ allCount NOTIFY setsChanged)
     Q_PROPERTY(QString fromFilter READ fromFilter WRITE setFromFilter NOTIFY filtersChanged)
     Q_PROPERTY(QString toFilter READ toFilter WRITE setToFilter NOTIFY filtersChanged)
@@ -30,8 +31,8 @@ public:
     void onInit() override;
 
     bool loading() const { return m_loading; }
-    const QList<SetModel> &shown() const { return m_shown; }
-    QVariantList shownList() const;
+    const QList<SetModel> &shown() const { return m_shown.records(); }
+    RecordList<SetModel> *shownList() { return &m_shown; }
     int allCount() const { return static_cast<int>(m_all.size()); }
     QString sortBy() const { return m_sort.key(); }
     bool reverse() const { return m_sort.reverse(); }
@@ -57,9 +58,11 @@ signals:
 
 private:
     void setLoading(bool loading);
+    // Shows sets in the stored order, row by row.
+    void show(QList<SetModel> sets);
 
     bool m_loading = false;
-    QList<SetModel> m_shown;
+    RecordList<SetModel> m_shown{QByteArrayLiteral("setId")};
     QList<SetModel> m_all;
     QString m_fromFilter;
     QString m_toFilter;

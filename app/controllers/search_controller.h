@@ -19,7 +19,7 @@ class APP_EXPORT SearchController : public SafeController
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
-    Q_PROPERTY(WordListModel *results READ results CONSTANT)
+    Q_PROPERTY(RecordListModel *results READ results CONSTANT)
     Q_PROPERTY(int pageSize READ pageSize CONSTANT)
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)

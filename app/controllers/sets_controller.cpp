@@ -19,7 +19,10 @@ SetsController::SetsController(QObject *parent)
     : SafeController(parent)
     , m_sort(QStringLiteral("sort_by_sets"), QStringLiteral("sort_by_revers_sets"))
 {
-    connect(this, &SetsController::foldersChanged, this, &SetsController::titleChanged);
+    // Inside a folder the title is the folder's.
+    connect(&m_folders, &QAbstractItemModel::modelReset, this, &SetsController::titleChanged);
+    connect(&m_folders, &QAbstractItemModel::dataChanged, this, &SetsController::titleChanged);
+    connect(&m_folders, &RecordListModel::countChanged, this, &SetsController::titleChanged);
     connect(this, &SetsController::currentFolderIdChanged, this, &SetsController::titleChanged);
     // Outside a folder the title is the app's name in the interface language.
     connect(&AppTranslations::instance(), &AppTranslations::languageChanged, this, &SetsController::titleChanged);
@@ -28,26 +31,6 @@ SetsController::SetsController(QObject *parent)
 void SetsController::onInit()
 {
     fetchAllSets();
-}
-
-template<typename T>
-static QVariantList variants(const QList<T> &records)
-{
-    QVariantList list;
-    list.reserve(records.size());
-    for (const T &record : records)
-        list.append(QVariant::fromValue(record));
-    return list;
-}
-
-QVariantList SetsController::setList() const
-{
-    return variants(m_sets);
-}
-
-QVariantList SetsController::folderList() const
-{
-    return variants(m_folders);
 }
 
 QString SetsController::defaultFolderImage() const
@@ -71,13 +54,10 @@ void SetsController::setFoldersLoading(bool loading)
     emit foldersLoadingChanged();
 }
 
-int SetsController::indexOfSet(const QString &id) const
+void SetsController::showSets(QList<SetModel> sets)
 {
-    for (int i = 0; i < m_sets.size(); ++i) {
-        if (m_sets[i].id == id)
-            return i;
-    }
-    return -1;
+    m_sort.sortTo(sets, m_sort.key(), false); // stores the choice, as every load does
+    m_sets.assign(sets);
 }
 
 void SetsController::fetchAllSets()
@@ -92,13 +72,11 @@ void SetsController::fetchAllSets()
     fetchAllFolders();
     fetchDue();
     auto done = [this](const ParseResult<Sets::List> &result) {
-        if (result.ok()) {
-            m_sets = result.value().data;
-            m_sort.sortTo(m_sets, m_sort.key(), false);
-            emit setsChanged();
-        } else {
+        if (result.ok())
+            showSets(result.value().data);
+        else
+
             FailureBar::show(result.fault(), QStringLiteral("sets were not loaded"));
-        }
         setSetsLoading(false);
     };
     if (!m_currentFolderId.isEmpty())
@@ -109,9 +87,9 @@ void SetsController::fetchAllSets()
 
 void SetsController::sortTo(const QString &key, bool flip)
 {
-    m_sort.sortTo(m_sets, key, flip);
+    m_sort.sortTo(m_sets.records(), key, flip);
+    m_sets.refresh();
     emit sortChanged();
-    emit setsChanged();
 }
 
 void SetsController::submitSet(const SetModel &set, std::function<void(bool)> done)
@@ -149,12 +127,12 @@ void SetsController::confirmSet(const QString &id, const QString &title, const Q
     const int index = indexOfSet(id);
     if (index < 0)
         return;
-    SetModel &set = m_sets[index];
+    SetModel set = m_sets.get(index);
     set.title = title;
     set.description = description;
     set.to = toLanguage;
     set.from = fromLanguage;
-    emit setsChanged();
+    m_sets.replace(index, set);
     submitSet(set);
 }
 
@@ -185,9 +163,10 @@ void SetsController::setPublic(const QString &id)
     const int index = indexOfSet(id);
     if (index < 0)
         return;
-    m_sets[index].isPublic = !m_sets[index].isPublic;
-    emit setsChanged();
-    Sets::updateSet(m_sets[index], this, [this](const ApiResult &result) {
+    SetModel set = m_sets.get(index);
+    set.isPublic = !set.isPublic;
+    m_sets.replace(index, set);
+    Sets::updateSet(set, this, [this](const ApiResult &result) {
         if (!result.ok())
             FailureBar::show(result.fault(), QStringLiteral("the set was not published"));
         fetchAllSets();
@@ -199,7 +178,7 @@ void SetsController::openSet(const QString &id)
     const int index = indexOfSet(id);
     if (index < 0)
         return;
-    const SetModel &set = m_sets[index];
+    const SetModel &set = m_sets.records().at(index);
     Navigator::instance()->push(QStringLiteral("/words/?setId=%1&from=%2&to=%3")
                                     .arg(set.id, set.from.code, set.to.code));
 }
@@ -231,7 +210,7 @@ void SetsController::reviewSet(const QString &id)
     const int index = indexOfSet(id);
     if (index < 0)
         return;
-    const SetModel &set = m_sets[index];
+    const SetModel &set = m_sets.records().at(index);
     Navigator::instance()->push(QStringLiteral("/review/?setId=%1&from=%2&to=%3").arg(set.id, set.from.code, set.to.code));
 }
 
@@ -250,8 +229,7 @@ void SetsController::fetchAllFolders()
                                    FailureBar::show(result.fault(), QStringLiteral("folders were not loaded"));
                                    return;
                                }
-                               m_folders = result.value();
-                               emit foldersChanged();
+                               m_folders.assign(result.value());
                            });
 }
 
@@ -269,7 +247,7 @@ void SetsController::leaveFolder()
 
 QString SetsController::getTitle(const QString &folderId) const
 {
-    for (const FolderModel &folder : m_folders) {
+    for (const FolderModel &folder : folders()) {
         if (!folderId.isEmpty() && folder.id == folderId)
             return folder.title;
     }
@@ -291,10 +269,8 @@ void SetsController::saveFolder(const QString &folderId, const QString &title, c
         return;
     }
     QStringList sets;
-    for (const FolderModel &folder : m_folders) {
-        if (folder.id == folderId)
-            sets = folder.sets;
-    }
+    if (const int row = m_folders.indexOf(&FolderModel::id, folderId); row >= 0)
+        sets = folders().at(row).sets;
     Folders::editFolder(folderId, title, image, AuthController::userEmail(), sets, this, done);
 }
 
@@ -319,7 +295,7 @@ void SetsController::saveSetFolders(const QString &setId, const QStringList &sel
 {
     QList<FolderModel> selected;
     QList<FolderModel> rest;
-    for (const FolderModel &folder : m_folders)
+    for (const FolderModel &folder : folders())
         (selectedFolderIds.contains(folder.id) ? selected : rest).append(folder);
     setFolders(setId, selected, rest);
 }

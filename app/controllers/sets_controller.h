@@ -3,13 +3,13 @@
 #include "controllers/safe_controller.h"
 #include "controllers/set_sort.h"
 #include "models/folder_model.h"
+#include "models/record_list.h"
 #include "models/review_due_model.h"
 #include "models/set_model.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -25,8 +25,9 @@ class APP_EXPORT SetsController : public SafeController
     QML_ELEMENT
     Q_PROPERTY(bool setsLoading READ setsLoading NOTIFY setsLoadingChanged)
     Q_PROPERTY(bool foldersLoading READ foldersLoading NOTIFY foldersLoadingChanged)
-    Q_PROPERTY(QVariantList sets READ setList NOTIFY setsChanged)
-    Q_PROPERTY(QVariantList folders READ folderList NOTIFY foldersChanged)
+    // Rows of setModel (the id as "setId") and of folderModel ("folderId").
+    Q_PROPERTY(RecordListModel *sets READ setList CONSTANT)
+    Q_PROPERTY(RecordListModel *folders READ folderList CONSTANT)
     Q_PROPERTY(QString currentFolderId READ currentFolderId NOTIFY currentFolderIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
@@ -43,10 +44,10 @@ public:
 
     bool setsLoading() const { return m_setsLoading; }
     bool foldersLoading() const { return m_foldersLoading; }
-    const QList<SetModel> &sets() const { return m_sets; }
-    const QList<FolderModel> &folders() const { return m_folders; }
-    QVariantList setList() const;
-    QVariantList folderList() const;
+    const QList<SetModel> &sets() const { return m_sets.records(); }
+    const QList<FolderModel> &folders() const { return m_folders.records(); }
+    RecordList<SetModel> *setList() { return &m_sets; }
+    RecordList<FolderModel> *folderList() { return &m_folders; }
     QString currentFolderId() const { return m_currentFolderId; }
     QString title() const { return getTitle(m_currentFolderId); }
     QString sortBy() const { return m_sort.key(); }
@@ -103,8 +104,6 @@ public:
 signals:
     void setsLoadingChanged();
     void foldersLoadingChanged();
-    void setsChanged();
-    void foldersChanged();
     void currentFolderIdChanged();
     void titleChanged();
     void sortChanged();
@@ -117,12 +116,14 @@ signals:
 private:
     void setSetsLoading(bool loading);
     void setFoldersLoading(bool loading);
-    int indexOfSet(const QString &id) const;
+    int indexOfSet(const QString &id) const { return m_sets.indexOf(&SetModel::id, id); }
+    // Sorts the loaded sets by the stored choice (storing it) and shows them, row by row.
+    void showSets(QList<SetModel> sets);
 
     bool m_setsLoading = false;
     bool m_foldersLoading = false;
-    QList<SetModel> m_sets;
-    QList<FolderModel> m_folders;
+    RecordList<SetModel> m_sets{QByteArrayLiteral("setId")};
+    RecordList<FolderModel> m_folders{QByteArrayLiteral("folderId")};
     QString m_currentFolderId;
     std::optional<ReviewDueModel> m_due;
     SetSort m_sort;

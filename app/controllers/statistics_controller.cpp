@@ -48,33 +48,14 @@ void StatisticsController::fetchStatistics()
                                      m_failed = !result.ok();
                                      if (result.ok()) {
                                          m_statistics = result.value();
+                                         m_days.setRecords(m_statistics->data.statisticsWordsDate);
                                      } else {
                                          m_statistics.reset();
+                                         m_days.clear();
                                          FailureBar::show(result.fault(), QStringLiteral("statistics"));
                                      }
                                      emit statisticsChanged();
                                  });
-}
-
-QVariantMap StatisticsController::makeGroupData(int x, const StatictisChartModel &day)
-{
-    return {{QStringLiteral("x"), x},
-            {QStringLiteral("date"), day.date},
-            {QStringLiteral("failed"), double(day.countFailed)},
-            {QStringLiteral("passed"), double(day.countPassed)},
-            {QStringLiteral("failedBackground"), backgroundFactor * double(day.countFailed)},
-            {QStringLiteral("passedBackground"), backgroundFactor * double(day.countPassed)}};
-}
-
-QVariantList StatisticsController::showingGroups() const
-{
-    QVariantList groups;
-    if (!m_statistics)
-        return groups;
-    const auto &days = m_statistics->data.statisticsWordsDate;
-    for (int i = 0; i < days.size(); ++i)
-        groups.append(makeGroupData(i, days.at(i)));
-    return groups;
 }
 
 double StatisticsController::maxY() const

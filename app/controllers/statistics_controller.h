@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/safe_controller.h"
+#include "models/record_list.h"
 #include "models/statictis_model.h"
 #include "models/study_history_model.h"
 
@@ -20,7 +21,8 @@ class APP_EXPORT StatisticsController : public SafeController
     Q_PROPERTY(bool hasStatistics READ hasStatistics NOTIFY statisticsChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY statisticsChanged)
     Q_PROPERTY(StatisticsModel data READ data NOTIFY statisticsChanged)
-    Q_PROPERTY(QVariantList showingGroups READ showingGroups NOTIFY statisticsChanged)
+    // The chart's days in reply order: rows with "date", "countPassed", "countFailed".
+    Q_PROPERTY(RecordListModel *days READ dayList CONSTANT)
     Q_PROPERTY(double maxY READ maxY NOTIFY statisticsChanged)
     Q_PROPERTY(bool hasHistory READ hasHistory NOTIFY historyChanged)
     Q_PROPERTY(QVariantList calendarCells READ calendarCells NOTIFY historyChanged)
@@ -50,11 +52,7 @@ public:
     bool failed() const { return m_failed; }
     StatisticsModel data() const { return m_statistics ? m_statistics->data : StatisticsModel(); }
 
-    // One bar group per day in reply order, at x = 0, 1, 2, ...: maps with
-    // "x", "date", "failed", "passed" and the invisible background bars'
-    // tops "failedBackground", "passedBackground" (1.25 times each value).
-    QVariantList showingGroups() const;
-    static QVariantMap makeGroupData(int x, const StatictisChartModel &day);
+    RecordList<StatictisChartModel> *dayList() { return &m_days; }
     // The vertical axis' top: the highest background bar, 1.25 times the
     // largest count of any day; 1 when every count is 0, so the axis keeps
     // a height.
@@ -88,5 +86,6 @@ private:
     bool m_loading = false;
     bool m_failed = false;
     std::optional<StatisticsResponceModel> m_statistics;
+    RecordList<StatictisChartModel> m_days;
     std::optional<StudyHistoryModel> m_history;
 };

@@ -20,7 +20,7 @@ class APP_EXPORT WordsController : public SetScreenController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WordListModel *words READ wordList CONSTANT)
+    Q_PROPERTY(RecordListModel *words READ wordList CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString sortBy READ sortBy NOTIFY sortChanged)
     Q_PROPERTY(bool sortReverse READ sortReverse NOTIFY sortChanged)

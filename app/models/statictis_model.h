@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <nlohmann/json.hpp>
 
@@ -26,10 +27,11 @@ public:
     static StatictisChartModel fromJson(const nlohmann::ordered_json &day);
 };
 
-// The learner's totals and the chart's days.
+// The learner's totals and the chart's days. In QML `statisticsModel`.
 class APP_EXPORT StatisticsModel
 {
     Q_GADGET
+    QML_VALUE_TYPE(statisticsModel)
     Q_PROPERTY(qint64 totalSets MEMBER totalSets)
     Q_PROPERTY(qint64 totalWords MEMBER totalWords)
     Q_PROPERTY(qint64 totalFlash MEMBER totalFlash)

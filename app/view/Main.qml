@@ -73,7 +73,10 @@ ApplicationWindow {
     }
 
     Shortcut {
+        // Qt 6.4's types leave StandardKey out, so the linter does not know it.
+        // qmllint disable unqualified
         sequences: [StandardKey.Back, "Alt+Left"]
+        // qmllint enable unqualified
         onActivated: Navigator.back()
     }
 

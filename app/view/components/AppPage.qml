@@ -42,6 +42,9 @@ Page {
     }
     Connections {
         target: page.Window.window
+        // Qt 6.4's types declare Qt.callLater as a value, not a method.
+        // qmllint disable type
         function onActiveFocusItemChanged() { Qt.callLater(page.takeKeysBack) }
+        // qmllint enable type
     }
 }

@@ -28,7 +28,11 @@ ToolBar {
             visible: bar.showBack
             icon.source: "qrc:/assets/icons/arrow_back.svg"
             icon.color: bar.Material.foreground
+            // backAction holds the page's own step back, a JavaScript function: QML has no
+            // property type for functions, so qmllint cannot tell that it may be called.
+            // qmllint disable type
             onClicked: bar.backAction ? bar.backAction() : Navigator.back()
+            // qmllint enable type
             Accessible.name: qsTr("Back")
             // the arrow points the way the page came from
             transform: Scale {

@@ -40,7 +40,7 @@ Pane {
             focusPolicy: Qt.NoFocus
             onClicked: {
                 photos.active = true
-                photos.item.showPhotoGridDialog(editor.word.word)
+                (photos.item as PhotosDialog).showPhotoGridDialog(editor.word.word)
             }
             contentItem: Item {
                 RoundedImage {
@@ -104,7 +104,10 @@ Pane {
         id: photos
         active: false
         sourceComponent: PhotosDialog {
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             controller: editor.photosController
+            // qmllint enable unqualified
             onPicked: address => {
                 close()
                 editor.setImage(address)

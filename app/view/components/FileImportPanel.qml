@@ -32,7 +32,7 @@ ColumnLayout {
     Label {
         objectName: "importFileName"
         Layout.fillWidth: true
-        text: importer.fileName
+        text: panel.importer.fileName
         font.weight: Font.Medium
         elide: Label.ElideMiddle
     }
@@ -45,13 +45,13 @@ ColumnLayout {
             objectName: "importKindTable"
             text: qsTr("import.file.table")
             checked: panel.table
-            onClicked: importer.kind = "table"
+            onClicked: panel.importer.kind = "table"
         }
         RadioButton {
             objectName: "importKindCards"
             text: qsTr("import.file.cards")
             checked: panel.cards
-            onClicked: importer.kind = "cards"
+            onClicked: panel.importer.kind = "cards"
         }
     }
 
@@ -67,7 +67,7 @@ ColumnLayout {
             Layout.fillWidth: true
             readonly property var values: [",", ";", "\t"]
             model: [qsTr("import.file.comma"), qsTr("import.file.semicolon"), qsTr("import.file.tab")]
-            currentIndex: Math.max(0, values.indexOf(importer.delimiter))
+            currentIndex: Math.max(0, values.indexOf(panel.importer.delimiter))
             onActivated: index => importer.delimiter = values[index]
         }
         Label { text: qsTr("import.file.wordColumn") }
@@ -75,7 +75,7 @@ ColumnLayout {
             objectName: "importWordColumn"
             Layout.fillWidth: true
             model: panel.columnNames
-            currentIndex: importer.wordColumn
+            currentIndex: panel.importer.wordColumn
             onActivated: index => importer.wordColumn = index
         }
         Label { text: qsTr("import.file.meaningColumn") }
@@ -83,15 +83,15 @@ ColumnLayout {
             objectName: "importMeaningColumn"
             Layout.fillWidth: true
             model: panel.columnNames
-            currentIndex: importer.meaningColumn
+            currentIndex: panel.importer.meaningColumn
             onActivated: index => importer.meaningColumn = index
         }
         CheckBox {
             objectName: "importHeaderRow"
             Layout.columnSpan: 2
             text: qsTr("import.file.header")
-            checked: importer.headerRow
-            onToggled: importer.headerRow = checked
+            checked: panel.importer.headerRow
+            onToggled: panel.importer.headerRow = checked
         }
     }
 
@@ -107,7 +107,7 @@ ColumnLayout {
             Layout.fillWidth: true
             plainValue: "\t"
             plainLabel: qsTr("import.file.tab")
-            value: importer.termSeparator
+            value: panel.importer.termSeparator
             onChosen: text => importer.termSeparator = text
         }
         Label { text: qsTr("import.file.cardSeparator") }
@@ -116,7 +116,7 @@ ColumnLayout {
             Layout.fillWidth: true
             plainValue: "\n"
             plainLabel: qsTr("import.file.newLine")
-            value: importer.cardSeparator
+            value: panel.importer.cardSeparator
             onChosen: text => importer.cardSeparator = text
         }
     }
@@ -135,11 +135,13 @@ ColumnLayout {
             width: parent.width
             spacing: 2
             Repeater {
-                model: importer.preview
+                model: panel.importer.preview
                 RowLayout {
                     id: previewRow
                     required property var modelData
                     required property int index
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     readonly property bool header: panel.table && importer.headerRow && index === 0
                     Layout.fillWidth: true
                     spacing: 12
@@ -158,6 +160,7 @@ ColumnLayout {
                             maximumLineCount: 1
                             font.weight: previewRow.header ? Font.Medium : Font.Normal
                             color: chosen && !previewRow.header ? Material.accent : Material.foreground
+                    // qmllint enable unqualified
                             opacity: chosen ? 1 : 0.6
                         }
                     }
@@ -170,17 +173,20 @@ ColumnLayout {
         objectName: "importWordCount"
         Layout.fillWidth: true
         wrapMode: Label.Wrap
-        text: (Tr.language, Tr.trParams(importer.pictureCount > 0 ? "import.file.countPictures" : "import.file.count",
+        text: (Tr.language, Tr.trParams(panel.importer.pictureCount > 0 ? "import.file.countPictures" : "import.file.count",
+                                        // Outer ids read from inside a component (see .qmllint.ini).
+                                        // qmllint disable unqualified
                                         { count: String(importer.wordCount), pictures: String(importer.pictureCount) }))
+                                        // qmllint enable unqualified
     }
 
     ProgressBar {
         objectName: "importFileProgress"
         Layout.fillWidth: true
-        visible: importer.importing
+        visible: panel.importer.importing
         from: 0
-        to: Math.max(1, importer.progressTotal)
-        value: importer.progressDone
+        to: Math.max(1, panel.importer.progressTotal)
+        value: panel.importer.progressDone
         Accessible.name: qsTr("Import Words")
     }
 }

@@ -11,9 +11,9 @@ ListView {
     id: strip
     objectName: "folderStrip"
 
-    required property var controller
+    required property SetsController controller
     signal addRequested()
-    signal editRequested(var folder)
+    signal editRequested(folderModel folder)
 
     orientation: ListView.Horizontal
     height: 160
@@ -34,6 +34,8 @@ ListView {
     }
 
     header: Row {
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
         height: strip.height
         spacing: 8
         leftPadding: 6
@@ -55,6 +57,7 @@ ListView {
         Label {
             objectName: "addFolderLabel"
             visible: !strip.controller.foldersLoading && strip.count === 0
+        // qmllint enable unqualified
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Add Folder")
         }
@@ -62,14 +65,21 @@ ListView {
 
     delegate: ItemDelegate {
         id: card
-        required property var modelData
-        readonly property bool current: modelData.id === strip.controller.currentFolderId
-        objectName: "folderCard_" + modelData.id
+        required property string folderId
+        required property string title
+        required property string image
+        required property int setCount
+        required property folderModel record
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
+        readonly property bool current: folderId === strip.controller.currentFolderId
+        objectName: "folderCard_" + folderId
         width: 100
         height: strip.height - 16
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         padding: 0
-        onClicked: strip.controller.loadFolder(modelData.id)
+        onClicked: strip.controller.loadFolder(folderId)
+        // qmllint enable unqualified
 
         background: Rectangle {
             radius: 10
@@ -94,7 +104,10 @@ ListView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 75
                 Layout.margins: 4
-                source: card.modelData.image !== "" ? card.modelData.image : strip.controller.defaultFolderImage
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
+                source: card.image !== "" ? card.image : strip.controller.defaultFolderImage
+                // qmllint enable unqualified
                 fillMode: Image.PreserveAspectCrop
                 sourceSize.height: 150
                 clip: true
@@ -104,7 +117,7 @@ ListView {
                 Layout.fillWidth: true
                 Layout.leftMargin: 4
                 Layout.rightMargin: 4
-                text: card.modelData.title
+                text: card.title
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -125,7 +138,7 @@ ListView {
             Label {
                 id: countText
                 anchors.centerIn: parent
-                text: card.modelData.setCount
+                text: card.setCount
                 color: "white"
                 font.pixelSize: 11
             }
@@ -148,13 +161,16 @@ ListView {
                     text: qsTr("Delete")
                     icon.source: "qrc:/assets/icons/delete.svg"
                     icon.color: "red"
-                    onTriggered: strip.controller.deleteFolder(card.modelData.id)
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
+                    onTriggered: strip.controller.deleteFolder(card.folderId)
                 }
                 MenuItem {
                     objectName: "folderEdit"
                     text: qsTr("Edit")
                     icon.source: "qrc:/assets/icons/edit.svg"
-                    onTriggered: strip.editRequested(card.modelData)
+                    onTriggered: strip.editRequested(card.record)
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -39,8 +39,11 @@ ColumnLayout {
         // room for the icon at the start and the eye button at the end
         readonly property real startPad: 44
         readonly property real endPad: root.password ? 44 : 12
+        // `mirrored` is the page's (a text field is no control and has none).
+        // qmllint disable unqualified
         leftPadding: mirrored ? endPad : startPad
         rightPadding: mirrored ? startPad : endPad
+        // qmllint enable unqualified
         Material.accent: root.error !== "" ? Material.color(Material.Red) : "#6750A5"
         inputMethodHints: root.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNone
         onTextChanged: root.controller.setField(root.name, text)

@@ -55,8 +55,12 @@ Menu {
     }
 
     function focusFilter() {
+        // The header and the rows are items of this file's own components,
+        // which qmllint sees only as Item.
+        // qmllint disable type
         if (list.headerItem)
             list.headerItem.field.forceActiveFocus()
+        // qmllint enable type
     }
 
     // Moves the highlight `distance` shown items down (up when negative);
@@ -86,7 +90,9 @@ Menu {
     function pick() {
         let index = currentIndex
         const item = index >= 0 ? itemAt(index) : null
+        // qmllint disable type
         if (!item || !item.enabled || !shows(item.searchText))
+        // qmllint enable type
             index = nextShown(-1, 1)
         if (index >= 0)
             itemAt(index).triggered()
@@ -139,6 +145,8 @@ Menu {
             z: 2
             width: ListView.view ? ListView.view.width : 0
             implicitHeight: field.implicitHeight + 8
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             color: menu.Material.dialogColor
             TextField {
                 id: field
@@ -149,6 +157,7 @@ Menu {
                 text: menu.filterText
                 selectByMouse: true
                 onTextEdited: menu.filterText = text
+            // qmllint enable unqualified
             }
         }
 

@@ -26,7 +26,11 @@ ToolButton {
         objectName: "languageMenu"
         y: root.height
         model: LanguageHelper.languages
+        // A list from C++ is a JavaScript array here; Qt 6.4's qmllint knows
+        // none of the array methods on it.
+        // qmllint disable type
         currentChoice: LanguageHelper.languages.findIndex(entry => entry.code === LanguageHelper.language)
+        // qmllint enable type
         itemDelegate: MenuItem {
             required property var modelData
             // Found by its own name, its English name (also as translated) and its code.

@@ -69,7 +69,10 @@ Item {
             id: item
             required property var modelData
             required property int index
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             readonly property bool isAll: root.showAll && index === 0
+            // qmllint enable unqualified
             // Found by its English name, its name as translated, its own name and its code.
             readonly property string searchText: (Tr.language, isAll ? [modelData.name, qsTr(modelData.name)].join(" ")
                                                                      : [modelData.name, qsTr(modelData.name),
@@ -90,7 +93,10 @@ Item {
                     elide: Text.ElideRight
                 }
             }
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             onTriggered: root.choose(isAll ? "" : modelData.code)
+            // qmllint enable unqualified
         }
     }
 }

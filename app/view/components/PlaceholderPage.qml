@@ -22,7 +22,10 @@ AppPage {
         active: page.guarded
         sourceComponent: Component {
             SafeController {
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 requiredParameters: page.requiredParameters
+                // qmllint enable unqualified
             }
         }
     }

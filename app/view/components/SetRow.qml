@@ -6,11 +6,19 @@ import Vocaby
 
 // One set of the sets screen: progress ring, title, short description and a
 // mark for the progress, on a faint progress colour. Swiping sideways shows
-// Edit, Public/Private and Folder.
+// Edit, Public/Private and Folder. A delegate of SetsController.sets.
 SwipeDelegate {
     id: row
 
-    required property var set
+    required property string setId
+    required property string title
+    required property string shortDescription
+    required property bool isPublic
+    required property int flashcardPercentage
+    required property int flashcardPassedCount
+    required property int wordsCount
+    // The whole set, for the dialogs.
+    required property setModel record
     // Words of the set to review today.
     property int dueToday: 0
     signal opened()
@@ -19,9 +27,9 @@ SwipeDelegate {
     signal folderRequested()
     signal reviewRequested()
 
-    readonly property color progressColor: ColorHelper.calcColor(set.flashcardPercentage / 100)
+    readonly property color progressColor: ColorHelper.calcColor(flashcardPercentage / 100)
 
-    objectName: "setRow_" + set.id
+    objectName: "setRow_" + setId
     height: 72
     padding: 12
     clip: true
@@ -34,7 +42,7 @@ SwipeDelegate {
     contentItem: RowLayout {
         spacing: 12
         ProgressCircle {
-            value: row.set.flashcardPercentage / 100
+            value: row.flashcardPercentage / 100
             color: row.progressColor
         }
         ColumnLayout {
@@ -42,7 +50,7 @@ SwipeDelegate {
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: row.set.title
+                text: row.title
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -50,7 +58,7 @@ SwipeDelegate {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.set.shortDescription
+                text: row.shortDescription
                 visible: text.length > 0 // a title alone sits in the middle of the row
                 opacity: 0.7
                 elide: Text.ElideRight
@@ -84,8 +92,8 @@ SwipeDelegate {
         }
         Item {
             objectName: "trailing"
-            readonly property string mark: row.set.flashcardPercentage === 100 ? "done"
-                                           : row.set.flashcardPercentage === 0 ? "start" : "count"
+            readonly property string mark: row.flashcardPercentage === 100 ? "done"
+                                           : row.flashcardPercentage === 0 ? "start" : "count"
             Layout.preferredWidth: Math.max(24, countLabel.implicitWidth)
             Layout.preferredHeight: 24
             IconImage {
@@ -102,7 +110,7 @@ SwipeDelegate {
                 objectName: "progressCount"
                 anchors.centerIn: parent
                 visible: parent.mark === "count"
-                text: row.set.flashcardPassedCount + "/" + row.set.wordsCount
+                text: row.flashcardPassedCount + "/" + row.wordsCount
             }
         }
     }
@@ -116,14 +124,16 @@ SwipeDelegate {
         id: swipeActions
         Row {
             anchors.right: parent ? parent.right : undefined
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             height: row.height
             // The row's background is translucent: hide the actions once closed.
             visible: row.swipe.position !== 0
             Repeater {
                 model: [
                     { key: "edit", label: qsTr("Edit"), icon: "edit" },
-                    { key: "public", label: row.set.isPublic ? qsTr("Private") : qsTr("Public"),
-                      icon: row.set.isPublic ? "private" : "public" },
+                    { key: "public", label: row.isPublic ? qsTr("Private") : qsTr("Public"),
+                      icon: row.isPublic ? "private" : "public" },
                     { key: "folder", label: qsTr("Folder"), icon: "folder" }
                 ]
                 delegate: ToolButton {
@@ -140,6 +150,7 @@ SwipeDelegate {
                     SwipeDelegate.onClicked: act()
                     function act() {
                         row.swipe.close()
+            // qmllint enable unqualified
                         if (modelData.key === "edit")
                             row.editRequested()
                         else if (modelData.key === "public")

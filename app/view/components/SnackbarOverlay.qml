@@ -92,11 +92,12 @@ Item {
                 }
 
                 Button {
+                    id: snackButton
                     objectName: "snackbarButton"
                     flat: true
                     text: overlay.shownSnack ? overlay.shownSnack.buttonText : ""
                     contentItem: Label {
-                        text: parent.text
+                        text: snackButton.text
                         color: overlay.shownSnack ? overlay.shownSnack.buttonColor : "white"
                         font.weight: Font.Bold
                         horizontalAlignment: Text.AlignHCenter

@@ -32,12 +32,15 @@ ToolButton {
             model: root.labels
             delegate: MenuItem {
                 required property string modelData
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 readonly property bool current: modelData.toLowerCase() === root.sortBy
                 objectName: "sortItem_" + modelData.toLowerCase()
                 text: qsTr(modelData)
                 icon.source: current ? (root.reverse ? "qrc:/assets/icons/arrow_upward.svg"
                                                      : "qrc:/assets/icons/arrow_downward.svg") : ""
                 onTriggered: root.chosen(modelData.toLowerCase())
+                // qmllint enable unqualified
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -3,15 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vocaby
 
-// Bar chart of failed (red) and memorised (blue) words per day. `groups` are
-// StatisticsController.showingGroups, `maxY` the top of the vertical axis.
+// Bar chart of failed (red) and memorised (blue) words per day. `days` are
+// StatisticsController.days, `maxY` the top of the vertical axis.
 // Time runs left to right in every interface language.
 Item {
     id: chart
     objectName: "statisticsChart"
 
-    property var groups: []
+    property RecordListModel days: null
     property real maxY: 1
+    readonly property int dayCount: days ? days.count : 0
 
     readonly property color failedColor: "#F44336"
     readonly property color passedColor: "#2196F3"
@@ -30,13 +31,45 @@ Item {
         const radians = Math.abs(labelAngle) * Math.PI / 180
         return Math.max(38, labelGap + widest * Math.sin(radians) + labelMetrics.height * Math.cos(radians))
     }
-    readonly property real groupWidth: plot.width / Math.max(1, groups.length)
+    readonly property real groupWidth: plot.width / Math.max(1, dayCount)
 
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
     function barHeight(value) {
         return chart.maxY > 0 ? Math.min(1, value / chart.maxY) * plot.height : 0
+    }
+
+    // One bar of a day: the day's count in its colour, the n-th of the group.
+    component Bar: Rectangle {
+        id: bar
+        required property string name
+        required property int slot
+        required property real value
+        objectName: name + "Bar"
+        // Outer ids read from inside a component (see .qmllint.ini).
+        // qmllint disable unqualified
+        x: slot * (chart.barWidth + chart.barsSpace)
+        anchors.bottom: parent.bottom
+        width: chart.barWidth
+        height: chart.barHeight(value)
+        radius: 3
+
+        Behavior on height {
+            NumberAnimation { duration: 150; easing.type: Easing.Linear }
+        }
+
+        MouseArea {
+            // a little wider than the bar, and the whole height, so short bars are easy to hit
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            width: chart.barWidth + chart.barsSpace
+            height: plot.height
+            hoverEnabled: true
+            onContainsMouseChanged: tip.showFor(containsMouse ? bar : null)
+            onPressed: tip.showFor(bar)
+        // qmllint enable unqualified
+        }
     }
 
     FontMetrics {
@@ -59,6 +92,8 @@ Item {
         Repeater {
             model: 4
             Rectangle {
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 y: plot.height * (index + 1) / 5
                 width: plot.width
                 height: 1
@@ -67,11 +102,12 @@ Item {
             }
         }
         Repeater {
-            model: Math.max(0, chart.groups.length - 1)
+            model: Math.max(0, chart.dayCount - 1)
             Rectangle {
                 x: chart.groupWidth * (index + 1)
                 width: 1
                 height: plot.height
+                // qmllint enable unqualified
                 color: Material.foreground
                 opacity: 0.12
             }
@@ -79,51 +115,23 @@ Item {
 
         Repeater {
             id: groupRepeater
-            model: chart.groups
+            model: chart.days
 
             Item {
                 id: group
-                required property var modelData
-                objectName: "barGroup" + modelData.x
-                x: chart.groupWidth * modelData.x + (chart.groupWidth - width) / 2
+                required property int index
+                required property int countFailed
+                required property int countPassed
+                objectName: "barGroup" + index
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
+                x: chart.groupWidth * index + (chart.groupWidth - width) / 2
                 width: chart.barWidth * 2 + chart.barsSpace
                 height: plot.height
 
-                Repeater {
-                    model: [
-                        { name: "failed", value: group.modelData.failed, color: chart.failedColor },
-                        { name: "passed", value: group.modelData.passed, color: chart.passedColor }
-                    ]
-
-                    Rectangle {
-                        id: bar
-                        required property var modelData
-                        required property int index
-                        objectName: modelData.name + "Bar"
-                        readonly property real value: modelData.value
-                        x: index * (chart.barWidth + chart.barsSpace)
-                        anchors.bottom: parent.bottom
-                        width: chart.barWidth
-                        height: chart.barHeight(value)
-                        color: modelData.color
-                        radius: 3
-
-                        Behavior on height {
-                            NumberAnimation { duration: 150; easing.type: Easing.Linear }
-                        }
-
-                        MouseArea {
-                            // a little wider than the bar, and the whole height, so short bars are easy to hit
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.bottom: parent.bottom
-                            width: chart.barWidth + chart.barsSpace
-                            height: plot.height
-                            hoverEnabled: true
-                            onContainsMouseChanged: tip.showFor(containsMouse ? bar : null)
-                            onPressed: tip.showFor(bar)
-                        }
-                    }
-                }
+                Bar { name: "failed"; slot: 0; value: group.countFailed; color: chart.failedColor }
+                Bar { name: "passed"; slot: 1; value: group.countPassed; color: chart.passedColor }
+                // qmllint enable unqualified
             }
         }
 
@@ -140,7 +148,7 @@ Item {
         Rectangle {
             id: tip
             objectName: "barTooltip"
-            property Item bar: null
+            property Bar bar: null
             function showFor(item) { bar = item }
             visible: bar !== null
             readonly property point origin: bar ? bar.mapToItem(plot, bar.width / 2, 0) : Qt.point(0, 0)
@@ -167,19 +175,23 @@ Item {
     // Date labels under the groups, rotated; each hangs down to the left of its group.
     Repeater {
         id: labelRepeater
-        model: chart.groups
+        model: chart.days
 
         Label {
-            required property var modelData
-            objectName: "dateLabel" + modelData.x
-            text: modelData.date
+            required property int index
+            required property string date
+            objectName: "dateLabel" + index
+            text: date
             font.pixelSize: 12
             font.bold: true
             rightPadding: 20
-            x: chart.groupWidth * (modelData.x + 0.5) - width
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
+            x: chart.groupWidth * (index + 0.5) - width
             y: plot.height + chart.labelGap
             transformOrigin: Item.TopRight
             rotation: chart.labelAngle
+            // qmllint enable unqualified
         }
     }
 }

@@ -42,8 +42,11 @@ Item {
         model: calendar.months
         Label {
             required property var modelData
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             x: calendar.mirrored ? calendar.columnX(modelData.column) + calendar.cell - implicitWidth
                                  : calendar.columnX(modelData.column)
+            // qmllint enable unqualified
             y: 0
             text: modelData.label
             font.pixelSize: 11
@@ -57,9 +60,12 @@ Item {
             required property int index
             // Every other weekday, so that the names stay readable.
             visible: index % 2 === 1
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             x: calendar.mirrored ? calendar.width - calendar.margin - calendar.labelWidth : calendar.margin
             width: calendar.labelWidth - 4
             y: calendar.monthHeight + index * calendar.step + (calendar.cell - height) / 2
+            // qmllint enable unqualified
             text: modelData
             font.pixelSize: 10
             opacity: 0.7
@@ -72,12 +78,15 @@ Item {
         Rectangle {
             required property var modelData
             objectName: "calendarDay"
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             x: calendar.columnX(modelData.column)
             y: calendar.monthHeight + modelData.row * calendar.step
             width: calendar.cell
             height: calendar.cell
             radius: 2
             color: calendar.shade(modelData.level)
+            // qmllint enable unqualified
             property bool hovered: hover.hovered
             HoverHandler { id: hover }
             ToolTip.visible: hovered

@@ -118,7 +118,10 @@ Dialog {
             objectName: "aiDictionaryCloseButton"
             flat: true
             text: qsTr("Close")
+            // Qt 6.4's types give DialogButtonBox no button roles (they are declared elsewhere).
+            // qmllint disable type
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            // qmllint enable type
         }
     }
 }

@@ -17,8 +17,12 @@ Dialog {
         open()
     }
 
-    readonly property DicContriller controller: DicContriller {
-        onResultsChanged: entries.positionViewAtBeginning()
+    readonly property DicContriller controller: DicContriller {}
+
+    // New entries show from the top.
+    Connections {
+        target: dialog.controller.results
+        function onModelReset() { entries.positionViewAtBeginning() }
     }
 
     modal: true
@@ -46,7 +50,8 @@ Dialog {
             Layout.preferredHeight: 14
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 4
-            sourceSize: Qt.size(14, 14)
+            sourceSize.width: 14
+            sourceSize.height: 14
             color: Material.foreground
         }
         TextEdit {
@@ -95,7 +100,7 @@ Dialog {
                 width: parent.width
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                visible: !dialog.controller.loading && dialog.controller.results.length === 0
+                visible: !dialog.controller.loading && dialog.controller.results.count === 0
                 text: dialog.controller.error !== "" ? dialog.controller.error
                       : dialog.controller.wordField.length > 0 ? qsTr("Not found") : qsTr("Loading")
             }
@@ -105,7 +110,7 @@ Dialog {
                 anchors.fill: parent
                 clip: true
                 spacing: 12
-                visible: !dialog.controller.loading && dialog.controller.results.length > 0
+                visible: !dialog.controller.loading && dialog.controller.results.count > 0
                 model: dialog.controller.results
                 ScrollBar.vertical: ScrollBar {}
                 // The entries are English: they run left to right in every interface.
@@ -113,37 +118,47 @@ Dialog {
                 LayoutMirroring.childrenInherit: true
                 delegate: ColumnLayout {
                     id: entry
-                    required property var modelData
+                    required property string word
+                    // Lists of dicPhoneticsModel and dicMainingModel.
+                    required property var phonetics
+                    required property var meanings
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     width: entries.width - 12
+                    // qmllint enable unqualified
                     spacing: 4
                     TextEdit {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         readOnly: true
                         selectByMouse: true
-                        text: entry.modelData.word
+                        text: entry.word
                         font.pointSize: 20
                         font.bold: true
                         color: Material.foreground
                     }
                     Divider {}
                     Repeater {
-                        model: entry.modelData.phonetics
+                        model: entry.phonetics
                         RowLayout {
-                            required property var modelData
+                            id: phonetic
+                            required property dicPhoneticsModel modelData
                             Layout.fillWidth: true
                             ToolButton {
                                 objectName: "phoneticSpeaker"
-                                enabled: modelData.audio.length > 0
-                                icon.source: modelData.audio.length > 0 ? "qrc:/assets/icons/volume_up.svg"
+                                enabled: phonetic.modelData.audio.length > 0
+                                icon.source: phonetic.modelData.audio.length > 0 ? "qrc:/assets/icons/volume_up.svg"
                                                                        : "qrc:/assets/icons/volume_off.svg"
-                                onClicked: dialog.controller.playAudio(modelData.audio)
+                                // Outer ids read from inside a component (see .qmllint.ini).
+                                // qmllint disable unqualified
+                                onClicked: dialog.controller.playAudio(phonetic.modelData.audio)
+                                // qmllint enable unqualified
                             }
                             TextEdit {
                                 Layout.fillWidth: true
                                 readOnly: true
                                 selectByMouse: true
-                                text: modelData.text
+                                text: phonetic.modelData.text
                                 font.pointSize: 16
                                 color: Material.foreground
                             }
@@ -151,10 +166,10 @@ Dialog {
                     }
                     Divider {}
                     Repeater {
-                        model: entry.modelData.meanings
+                        model: entry.meanings
                         ColumnLayout {
                             id: meaning
-                            required property var modelData
+                            required property dicMainingModel modelData
                             Layout.fillWidth: true
                             spacing: 2
                             Label {

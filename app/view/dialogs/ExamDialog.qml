@@ -47,8 +47,11 @@ AppDialog {
                     objectName: "examLanguage_" + modelData.value
                     text: modelData.language ? (Tr.language, qsTr(modelData.language.name)) : qsTr("Both")
                     flag: modelData.language ? modelData.language.flag : ""
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     checked: dialog.language === modelData.value
                     onPicked: dialog.language = modelData.value
+                    // qmllint enable unqualified
                 }
             }
             MenuSeparator { Layout.fillWidth: true }
@@ -68,8 +71,11 @@ AppDialog {
                     required property var modelData
                     objectName: "examType_" + modelData.value
                     text: qsTr(modelData.label)
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     checked: dialog.type === modelData.value
                     onPicked: dialog.type = modelData.value
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -9,8 +9,8 @@ AppDialog {
     id: dialog
     objectName: "folderDialog"
 
-    required property var controller          // the SetsController
-    required property var selection           // the screen's FoldersDialogController
+    required property SetsController controller
+    required property FoldersDialogController selection // the screen's
     property string setId: ""
 
     function openFor(set) {
@@ -38,24 +38,28 @@ AppDialog {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             delegate: ItemDelegate {
                 id: entry
-                required property var modelData
-                readonly property bool chosen: dialog.selection.selected.indexOf(modelData.id) >= 0
-                objectName: "folderEntry_" + modelData.id
+                required property string folderId
+                required property string title
+                required property string image
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
+                readonly property bool chosen: dialog.selection.selected.indexOf(folderId) >= 0
+                objectName: "folderEntry_" + folderId
                 width: list.width - 12
                 highlighted: chosen
-                onClicked: dialog.selection.toggle(modelData.id)
+                onClicked: dialog.selection.toggle(folderId)
                 contentItem: RowLayout {
                     spacing: 12
                     RoundedImage {
                         Layout.preferredWidth: 36
                         Layout.preferredHeight: 36
                         radius: 18
-                        source: entry.modelData.image !== "" ? entry.modelData.image
-                                                             : dialog.controller.defaultFolderImage
+                        source: entry.image !== "" ? entry.image : dialog.controller.defaultFolderImage
+                // qmllint enable unqualified
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: entry.modelData.title
+                        text: entry.title
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight

@@ -72,6 +72,8 @@ AppDialog {
                     required property string modelData
                     required property int index
                     objectName: "photoTile_" + index
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     width: grid.cellWidth - 8
                     height: width
                     padding: 0
@@ -83,6 +85,7 @@ AppDialog {
                         asynchronous: true
                     }
                     onClicked: dialog.picked(modelData)
+                    // qmllint enable unqualified
                 }
             }
         }

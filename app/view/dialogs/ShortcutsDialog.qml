@@ -69,7 +69,10 @@ AppDialog {
                     }
                     Repeater {
                         // Each action once, under the first screen it works on.
+                        // A list from C++ is a JavaScript array here (see LanguageMenuButton).
+                        // qmllint disable type
                         model: StudyKeys.actions.filter(action => action.contexts[0] === section.modelData.context)
+                        // qmllint enable type
                         RowLayout {
                             required property var modelData
                             objectName: "shortcut_" + modelData.name
@@ -78,7 +81,10 @@ AppDialog {
                             spacing: 8
                             Label {
                                 Layout.fillWidth: true
-                                text: (Tr.language, Tr.trParams(modelData.label, { number: modelData.number }))
+                                // Outer ids read from inside a component (see .qmllint.ini).
+                                // qmllint disable unqualified
+                                text: (Tr.language, Tr.trParams(section.modelData.label, { number: modelData.number }))
+                                // qmllint enable unqualified
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                             }
@@ -93,6 +99,8 @@ AppDialog {
                                     id: keysLabel
                                     objectName: "shortcutKeys"
                                     anchors.centerIn: parent
+                                    // Outer ids read from inside a component (see .qmllint.ini).
+                                    // qmllint disable unqualified
                                     text: dialog.changing === modelData.name ? qsTr("Press a key…")
                                                                              : (modelData.keys || "—")
                                     font.bold: dialog.changing !== modelData.name
@@ -106,6 +114,7 @@ AppDialog {
                                 focusPolicy: Qt.NoFocus
                                 onClicked: {
                                     dialog.changing = modelData.name
+                                    // qmllint enable unqualified
                                     catcher.forceActiveFocus()
                                 }
                             }
@@ -122,7 +131,10 @@ AppDialog {
             text: qsTr("Restore defaults")
             flat: true
             focusPolicy: Qt.NoFocus
+            // Qt 6.4's types give DialogButtonBox no button roles (they are declared elsewhere).
+            // qmllint disable type
             DialogButtonBox.buttonRole: DialogButtonBox.ResetRole
+            // qmllint enable type
             onClicked: {
                 dialog.changing = ""
                 StudyKeys.resetAll()

@@ -53,7 +53,10 @@ AppPage {
             id: card
             required property int index
             required property var record
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
+            // qmllint enable unqualified
             height: frame.height + 20
             objectName: "editRow_" + index
 
@@ -70,9 +73,12 @@ AppPage {
                 EditWord {
                     width: parent.width
                     word: card.record
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     from: editWordsController.from
                     to: editWordsController.to
                     photosController: photoSearch
+                    // qmllint enable unqualified
                     onEdited: record => editWordsController.setRow(card.index, record, false)
                     onChanged: record => editWordsController.setRow(card.index, record, true)
                 }
@@ -96,6 +102,8 @@ AppPage {
                     icon.color: "white"
                     icon.width: 16
                     icon.height: 16
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     onClicked: editWordsController.deleteWord(card.index)
                 }
             }
@@ -124,6 +132,7 @@ AppPage {
                     icon.color: "white"
                     Material.background: "#4CAF50"
                     onClicked: editWordsController.addWord()
+                    // qmllint enable unqualified
                 }
             }
         }

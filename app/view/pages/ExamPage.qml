@@ -104,11 +104,14 @@ AppPage {
             required property var modelData
             required property int index
             objectName: "question_" + index
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: pages.width
             height: pages.height
             padding: 16
             background: null
             LayoutMirroring.enabled: page.mirrored
+            // qmllint enable unqualified
             LayoutMirroring.childrenInherit: true
 
             // A new order of the options every time the page is built.
@@ -153,7 +156,10 @@ AppPage {
                         icon.source: mirrored ? "qrc:/assets/icons/arrow_back.svg" : "qrc:/assets/icons/arrow_forward.svg"
                         // A word of the set, as written (never looked up).
                         text: modelData
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         onClicked: exam.nextQuestion(questionPage.index, modelData)
+                        // qmllint enable unqualified
                     }
                 }
                 RowLayout {
@@ -170,6 +176,8 @@ AppPage {
                         Layout.preferredHeight: 50
                         icon.source: "qrc:/assets/icons/close.svg"
                         icon.color: "#F44336"
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         onClicked: exam.nextQuestion(questionPage.index, "No")
                     }
                     Button {
@@ -179,6 +187,7 @@ AppPage {
                         icon.source: "qrc:/assets/icons/check.svg"
                         icon.color: "#4CAF50"
                         onClicked: exam.nextQuestion(questionPage.index, "Yes")
+                        // qmllint enable unqualified
                     }
                 }
             }
@@ -192,7 +201,10 @@ AppPage {
                 icon.source: "qrc:/assets/icons/arrow_forward.svg"
                 icon.width: 100
                 icon.height: 100
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 onClicked: exam.nextQuestion(questionPage.index, questionPage.modelData.answer)
+                // qmllint enable unqualified
             }
         }
     }
@@ -277,6 +289,7 @@ AppPage {
                 Repeater {
                     model: exam.countCorrect === exam.count ? [] : exam.wrongAnswers
                     ColumnLayout {
+                        id: wrongAnswer
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 2
@@ -289,14 +302,14 @@ AppPage {
                         // the direction of the set's words.
                         Label {
                             Layout.fillWidth: true
-                            text: modelData.question
+                            text: wrongAnswer.modelData.question
                             font.pixelSize: 14
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: modelData.answer
+                            text: wrongAnswer.modelData.answer
                             font.pixelSize: 14
                             opacity: 0.7
                             wrapMode: Text.Wrap

@@ -13,8 +13,6 @@ AppPage {
 
     readonly property alias controller: flashcards
     readonly property int total: flashcards.words.count
-    // Bumped when card records change, so that bindings read them again.
-    property int revision: 0
 
     // The keys do what the buttons do (StudyKeys: Space shows, 1 / Left
     // "I dont know", 2 / Right "I know", E edits, R reads aloud, Ctrl+Z takes
@@ -44,11 +42,7 @@ AppPage {
     FlashcardController {
         id: flashcards
         onScrollRequested: (target, bounce) => cards.turnTo(target, bounce)
-        onWordSaved: {
-            page.revision++
-            wordDialog.close()
-        }
-        onMarksChanged: page.revision++
+        onWordSaved: wordDialog.close()
     }
     PhotosController {
         id: photoSearch
@@ -93,13 +87,14 @@ AppPage {
 
     // A chip of the result page: a rounded, outlined text button.
     component Chip: Button {
+        id: chip
         flat: true
         font.capitalization: Font.MixedCase
         topInset: 4
         bottomInset: 4
         background: Rectangle {
             radius: height / 2
-            color: parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
+            color: chip.down ? Qt.rgba(0.5, 0.5, 0.5, 0.2) : "transparent"
             border.color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
         }
     }
@@ -211,11 +206,14 @@ AppPage {
 
         delegate: Loader {
             required property int index
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: cards.width
             height: cards.height
             sourceComponent: index < page.total ? cardPage : resultPage
             property int cardIndex: index
             LayoutMirroring.enabled: page.mirrored
+            // qmllint enable unqualified
             LayoutMirroring.childrenInherit: true
         }
     }
@@ -224,8 +222,19 @@ AppPage {
         id: cardPage
         Item {
             id: cardColumn
+            // The page's slot, from the Loader it is made in (qmllint sees an Item).
+            // qmllint disable type
             readonly property int cardIndex: parent ? parent.cardIndex : 0
-            readonly property var card: (page.revision, page.total > cardIndex ? flashcards.words.get(cardIndex) : null)
+            // qmllint enable type
+            // The card's word, read again whenever its row changes.
+            readonly property var card: cardRow.record
+            ListRow {
+                id: cardRow
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
+                model: flashcards.words
+                row: cardColumn.cardIndex
+            }
             readonly property bool shown: cardIndex === flashcards.currentPage
             readonly property real cardHeight: (height - 30) / 2
 
@@ -235,6 +244,7 @@ AppPage {
                 objectName: "wordCard"
                 x: 10
                 y: flashcards.frontMeaning ? cardColumn.cardHeight + 20 : 10
+                // qmllint enable unqualified
                 width: cardColumn.width - 20
                 height: cardColumn.cardHeight
                 Material.elevation: 3
@@ -250,7 +260,10 @@ AppPage {
                             icon.source: "qrc:/assets/icons/edit.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Edit")
+                            // Outer ids read from inside a component (see .qmllint.ini).
+                            // qmllint disable unqualified
                             onClicked: wordDialog.openFor(cardColumn.card, false)
+                            // qmllint enable unqualified
                         }
                         ToolButton {
                             objectName: "pronounceButton"
@@ -266,6 +279,8 @@ AppPage {
                             icon.source: "qrc:/assets/icons/book.svg"
                             ToolTip.visible: hovered
                             ToolTip.text: qsTr("Dictionary")
+                            // Outer ids read from inside a component (see .qmllint.ini).
+                            // qmllint disable unqualified
                             onClicked: dictionaryDialog.showDialog(cardColumn.card.word)
                         }
                         ToolButton {
@@ -290,6 +305,7 @@ AppPage {
                     Image {
                         objectName: "cardPicture"
                         visible: cardColumn.shown && flashcards.showImage
+                            // qmllint enable unqualified
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredHeight: 1
@@ -305,8 +321,11 @@ AppPage {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredHeight: 1
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         text: !cardColumn.card ? "" : !flashcards.frontMeaning ? cardColumn.card.word
                                                                                : (cardColumn.shown ? flashcards.answerText : "?")
+                        // qmllint enable unqualified
                         font.pixelSize: 24
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -320,6 +339,8 @@ AppPage {
             Pane {
                 objectName: "meaningCard"
                 x: 10
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 y: flashcards.frontMeaning ? 10 : cardColumn.cardHeight + 20
                 width: cardColumn.width - 20
                 height: cardColumn.cardHeight
@@ -329,6 +350,7 @@ AppPage {
                     anchors.fill: parent
                     text: !cardColumn.card ? "" : flashcards.frontMeaning ? cardColumn.card.meaning
                                                                           : (cardColumn.shown ? flashcards.answerText : "?")
+                // qmllint enable unqualified
                     font.pixelSize: 24
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -361,7 +383,10 @@ AppPage {
                     }
                     Label {
                         objectName: "passedCount"
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         text: qsTr("Passed Count") + ": " + flashcards.passedCount
+                        // qmllint enable unqualified
                         font.pixelSize: 20
                     }
                 }
@@ -375,7 +400,10 @@ AppPage {
                     }
                     Label {
                         objectName: "unpassedCount"
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         text: qsTr("Unpassed Count") + ": " + flashcards.unpassedCount
+                        // qmllint enable unqualified
                         font.pixelSize: 20
                     }
                 }
@@ -391,6 +419,8 @@ AppPage {
                     Chip {
                         objectName: "closeChip"
                         text: qsTr("Close")
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         onClicked: flashcards.leave()
                     }
                     Chip {
@@ -403,6 +433,7 @@ AppPage {
                         objectName: "repeatAllChip"
                         text: qsTr("Repeat All")
                         onClicked: flashcards.resetFlashcard()
+                        // qmllint enable unqualified
                     }
                 }
             }

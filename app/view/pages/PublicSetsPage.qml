@@ -52,6 +52,8 @@ AppPage {
         // In a narrow window the pickers give up room (long names are cut
         // short) and "Sort by" shows its icon only.
         header: RowLayout {
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
             LanguageSelect {
                 objectName: "fromFilter"
@@ -81,17 +83,26 @@ AppPage {
                 labels: ["Title", "Date", "Words"]
                 sortBy: publicController.sortBy
                 reverse: publicController.reverse
+            // qmllint enable unqualified
                 onChosen: key => publicController.sortTo(key)
             }
         }
 
         delegate: ItemDelegate {
             id: card
-            required property var modelData
-            objectName: "publicSet_" + modelData.id
+            required property string setId
+            required property string title
+            required property string shortDescription
+            required property languageModel from
+            required property languageModel to
+            required property setModel record
+            objectName: "publicSet_" + setId
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
             height: 68
-            onClicked: publicController.copySet(modelData.id)
+            onClicked: publicController.copySet(setId)
+            // qmllint enable unqualified
             background: Rectangle {
                 radius: 8
                 color: Material.theme === Material.Dark ? "#2a2a2a" : "#f3f0f8"
@@ -100,15 +111,15 @@ AppPage {
                 spacing: 12
                 Column {
                     spacing: 3
-                    FlagImage { source: card.modelData.from.flag; width: 20; height: 15 }
-                    FlagImage { source: card.modelData.to.flag; width: 20; height: 15 }
+                    FlagImage { source: card.from.flag; width: 20; height: 15 }
+                    FlagImage { source: card.to.flag; width: 20; height: 15 }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: card.modelData.title
+                        text: card.title
                         font.pixelSize: 16
                         font.weight: Font.Medium
                         elide: Text.ElideRight
@@ -116,7 +127,7 @@ AppPage {
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: card.modelData.shortDescription
+                        text: card.shortDescription
                         opacity: 0.7
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
@@ -125,7 +136,10 @@ AppPage {
                 ToolButton {
                     objectName: "infoButton"
                     icon.source: "qrc:/assets/icons/info.svg"
-                    onClicked: info.openFor(card.modelData)
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
+                    onClicked: info.openFor(card.record)
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -142,7 +142,10 @@ Page {
                     y: 8
                     width: parent.width
                     implicitHeight: Math.max(64, texts.implicitHeight + 20)
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
                     onClicked: searchController.openResult(row.index)
+                    // qmllint enable unqualified
                     background: Rectangle {
                         radius: 12
                         readonly property color flat: AppTheme.dark ? "#2D2A33" : "#F3EDF7"
@@ -183,6 +186,8 @@ Page {
         }
 
         footer: Item {
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: resultList.width
             height: searchController.isLoadingMore ? moreSpinner.implicitHeight + 32 : 0
             BusyIndicator {
@@ -190,6 +195,7 @@ Page {
                 objectName: "searchMoreSpinner"
                 anchors.centerIn: parent
                 visible: searchController.isLoadingMore
+            // qmllint enable unqualified
                 running: visible
             }
         }

@@ -167,7 +167,10 @@ AppPage {
                     text: qsTr(modelData.label)
                     icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
                     onClicked: {
+                        // Outer ids read from inside a component (see .qmllint.ini).
+                        // qmllint disable unqualified
                         drawer.close()
+                        // qmllint enable unqualified
                         Navigator.push(modelData.route)
                     }
                 }
@@ -244,7 +247,7 @@ AppPage {
             Pane {
                 objectName: "dueStrip"
                 Layout.fillWidth: true
-                visible: !page.inFolder && setsController.sets.length > 0 && setsController.dueToday >= 0
+                visible: !page.inFolder && setsController.sets.count > 0 && setsController.dueToday >= 0
                 padding: 8
                 leftPadding: 12
                 rightPadding: 8
@@ -281,7 +284,7 @@ AppPage {
 
             SortMenuButton {
                 Layout.alignment: Qt.AlignRight
-                visible: setsController.sets.length > 0
+                visible: setsController.sets.count > 0
                 sortBy: setsController.sortBy
                 reverse: setsController.reverse
                 onChosen: key => setsController.sortTo(key)
@@ -299,15 +302,17 @@ AppPage {
                 objectName: "setList"
                 model: setsController.setsLoading ? [] : setsController.sets
                 delegate: SetRow {
-                    required property var modelData
-                    set: modelData
-                    dueToday: setsController.dueBySet[modelData.id] || 0
+                    id: setRow
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
+                    dueToday: setsController.dueBySet[setRow.setId] || 0
                     Layout.fillWidth: true
-                    onOpened: setsController.openSet(set.id)
-                    onEditRequested: setDialog.openFor(set)
-                    onPublicRequested: setsController.setPublic(set.id)
-                    onFolderRequested: folderDialog.openFor(set)
-                    onReviewRequested: setsController.reviewSet(set.id)
+                    onOpened: setsController.openSet(setRow.setId)
+                    onEditRequested: setDialog.openFor(setRow.record)
+                    onPublicRequested: setsController.setPublic(setRow.setId)
+                    onFolderRequested: folderDialog.openFor(setRow.record)
+                    onReviewRequested: setsController.reviewSet(setRow.setId)
+                    // qmllint enable unqualified
                 }
             }
 
@@ -315,7 +320,7 @@ AppPage {
                 objectName: "emptySets"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 48
-                visible: !setsController.setsLoading && setsController.sets.length === 0
+                visible: !setsController.setsLoading && setsController.sets.count === 0
                 spacing: 16
                 EmptyListNotice { Layout.alignment: Qt.AlignHCenter }
                 RoundButton {

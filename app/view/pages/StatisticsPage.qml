@@ -68,7 +68,7 @@ AppPage {
             StatisticsChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 300
-                groups: controller.showingGroups
+                days: controller.days
                 maxY: controller.maxY
             }
 
@@ -123,15 +123,16 @@ AppPage {
                                   value: controller.retentionText }
                             ]
                             ColumnLayout {
+                                id: historyItem
                                 required property var modelData
-                                objectName: modelData.key
+                                objectName: historyItem.modelData.key
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
                                 spacing: 2
                                 Label {
                                     objectName: "historyValue"
                                     Layout.fillWidth: true
-                                    text: modelData.value
+                                    text: historyItem.modelData.value
                                     font.pixelSize: 26
                                     font.bold: true
                                     color: ThemeHelper.dark ? "#D0BCFF" : AppTheme.accent
@@ -139,7 +140,7 @@ AppPage {
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: modelData.label
+                                    text: historyItem.modelData.label
                                     font.pixelSize: 12
                                     opacity: 0.75
                                     wrapMode: Text.Wrap
@@ -191,6 +192,9 @@ AppPage {
                     spacing: 0
 
                     Repeater {
+                        // The totals are 64-bit integers, which Qt 6.4's linter cannot
+                        // name (QML reads them as numbers).
+                        // qmllint disable type
                         model: [
                             { label: qsTr("Total Sets"), value: controller.data.totalSets },
                             { label: qsTr("Total Words"), value: controller.data.totalWords },
@@ -199,8 +203,10 @@ AppPage {
                             { label: qsTr("Total Flashcards Failed"), value: controller.data.totalFlashFail },
                             { label: qsTr("Total Folders"), value: controller.data.totalFolders }
                         ]
+                        // qmllint enable type
 
                         RowLayout {
+                            id: totalRow
                             required property var modelData
                             required property int index
                             objectName: "total" + index
@@ -211,7 +217,7 @@ AppPage {
                             Label {
                                 Layout.fillWidth: true
                                 Layout.leftMargin: 8
-                                text: modelData.label
+                                text: totalRow.modelData.label
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                                 font.pixelSize: 15
@@ -219,7 +225,7 @@ AppPage {
                             Label {
                                 objectName: "totalValue"
                                 Layout.rightMargin: 8
-                                text: modelData.value
+                                text: totalRow.modelData.value
                                 font.pixelSize: 15
                                 font.bold: true
                             }

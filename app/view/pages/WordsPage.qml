@@ -193,7 +193,10 @@ AppPage {
         onDragEnded: if (verticalOvershoot < -80) wordsController.fetchAllWords()
 
         header: Item {
+            // Outer ids read from inside a component (see .qmllint.ini).
+            // qmllint disable unqualified
             width: list.width
+            // qmllint enable unqualified
             height: sortButton.implicitHeight + 4
             SortMenuButton {
                 id: sortButton
@@ -207,6 +210,8 @@ AppPage {
                 icon.color: Material.accent
                 icon.width: 20
                 icon.height: 20
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 sortBy: wordsController.sortBy
                 reverse: wordsController.sortReverse
                 onChosen: key => wordsController.sortTo(key, true)
@@ -219,6 +224,7 @@ AppPage {
             onDeleteRequested: wordsController.deleteWord(wordId)
         }
         footer: Item { width: list.width; height: 80 }
+                // qmllint enable unqualified
     }
 
     // Ten placeholders while the first load runs.
@@ -308,25 +314,32 @@ AppPage {
                 { key: "exam", label: "Exam", icon: "quiz" }
             ] : []
             delegate: Row {
+                id: fabItem
                 required property var modelData
+                // Outer ids read from inside a component (see .qmllint.ini).
+                // qmllint disable unqualified
                 anchors.right: fab.atLeft ? undefined : parent.right
                 anchors.left: fab.atLeft ? parent.left : undefined
                 layoutDirection: fab.atLeft ? Qt.RightToLeft : Qt.LeftToRight
+                // qmllint enable unqualified
                 spacing: 8
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr(modelData.label)
+                    text: qsTr(fabItem.modelData.label)
                     padding: 6
                     background: Rectangle { radius: 4; color: Material.background; opacity: 0.9 }
                 }
                 RoundButton {
-                    objectName: "fab_" + modelData.key
+                    objectName: "fab_" + fabItem.modelData.key
                     width: 44
                     height: 44
-                    icon.source: "qrc:/assets/icons/" + modelData.icon + ".svg"
+                    icon.source: "qrc:/assets/icons/" + fabItem.modelData.icon + ".svg"
                     icon.color: "white"
                     Material.background: AppTheme.accent
-                    onClicked: fab.choose(modelData.key)
+                    // Outer ids read from inside a component (see .qmllint.ini).
+                    // qmllint disable unqualified
+                    onClicked: fab.choose(fabItem.modelData.key)
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -100,7 +100,7 @@ void DictionaryControllersTest::dictionaryLookups()
     QVERIFY(!found.meanings.first().definitions.isEmpty());
     QCOMPARE(found.phonetics.size(), 1);
     QVERIFY(found.phonetics.first().audio.endsWith(QStringLiteral("/api/v2/audio/en/cat.wav")));
-    QCOMPARE(dic.resultList().size(), 1);
+    QCOMPARE(dic.resultList()->count(), 1);
 }
 
 // A dictionary that cannot be reached is said so, not shown as "Not found";

@@ -313,13 +313,13 @@ void StudyModelsTest::chartGroupsAndAxisMaximum()
     QCOMPARE(sparse.value().data.statisticsWordsDate[0].date, QStringLiteral("Unknown"));
     QCOMPARE(sparse.value().data.statisticsWordsDate[0].countPassed, 0);
 
-    const QVariantMap group = StatisticsController::makeGroupData(
-        4, sparse.value().data.statisticsWordsDate[1]);
-    QCOMPARE(group.value("x").toInt(), 4);
-    QCOMPARE(group.value("date").toString(), QStringLiteral("Unknown"));
-    QCOMPARE(group.value("failed").toDouble(), 0.0);
-    QCOMPARE(group.value("passed").toDouble(), 3.0);
-    QCOMPARE(group.value("passedBackground").toDouble(), 3.75);
+    // the chart's rows: one per day, its counts and date as roles
+    RecordList<StatictisChartModel> chart;
+    chart.setRecords(sparse.value().data.statisticsWordsDate);
+    const QModelIndex second = chart.index(1);
+    QCOMPARE(chart.data(second, chart.role("date")).toString(), QStringLiteral("Unknown"));
+    QCOMPARE(chart.data(second, chart.role("countFailed")).toInt(), 0);
+    QCOMPARE(chart.data(second, chart.role("countPassed")).toInt(), 3);
 
     // the axis reaches 1.25 times the largest count of any day, red or blue
     auto days = read(R"({"success": true, "data": {"statistics_words_date": [

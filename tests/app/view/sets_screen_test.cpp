@@ -1,6 +1,7 @@
 #include "api/folders.h"
 #include "api/sets.h"
 #include "config/app_config.h"
+#include "controllers/sets_controller.h"
 #include "core/languages.h"
 #include "helpers/language_helper.h"
 #include "helpers/snack_controller.h"
@@ -33,6 +34,7 @@ private slots:
     void photoPickerStates();
     void publicSetsScreen();
     void refusedDialogsKeepWhatWasTyped();
+    void reloadMovesRowsInPlace();
 
 private:
     QQuickItem *currentPage();
@@ -215,6 +217,54 @@ void SetsScreenTest::refusedDialogsKeepWhatWasTyped()
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("opened").toBool());
     }
+}
+
+// A renamed set that changes place under the title order moves on screen after
+// the reload; the rows of the other sets stay the items they were.
+void SetsScreenTest::reloadMovesRowsInPlace()
+{
+    SnackbarHelper::closeAll();
+    Navigator::instance()->replaceAll("/sets");
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("setsPage"));
+    auto *sets = qobject_cast<SetsController *>(currentPage()->property("controller").value<QObject *>());
+    QVERIFY(sets);
+    for (const char *title : {"Birds", "Cars"}) {
+        std::optional<ApiResult> added;
+        Sets::addSet(title, "", m_ana.email, "de", "fr", "", this, [&](const ApiResult &r) { added = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(added.has_value() && added->ok(), 10000);
+    }
+    sets->fetchAllSets();
+    QTRY_VERIFY_WITH_TIMEOUT(sets->sets().size() >= 3, 10000);
+    if (sets->sortBy() != "title")
+        sets->sortTo("title");
+    const auto rowsFollowTheList = [&] {
+        qreal above = -1;
+        for (const SetModel &set : sets->sets()) {
+            QQuickItem *row = find("setRow_" + set.id);
+            if (!row || row->y() <= above)
+                return false;
+            above = row->y();
+        }
+        return true;
+    };
+    QTRY_VERIFY(rowsFollowTheList());
+    const auto idOf = [&](const QString &title) {
+        for (const SetModel &set : sets->sets()) {
+            if (set.title == title)
+                return set.id;
+        }
+        return QString();
+    };
+    const QString birds = idOf("Birds");
+    const QString cars = idOf("Cars");
+    QQuickItem *carsRow = find("setRow_" + cars);
+    QVERIFY(carsRow);
+    const int before = sets->setList()->indexOf(&SetModel::id, birds);
+
+    sets->confirmSet(birds, "Zebras", "", "de", "fr");
+    QTRY_VERIFY_WITH_TIMEOUT(sets->setList()->indexOf(&SetModel::id, birds) != before, 10000);
+    QTRY_VERIFY(rowsFollowTheList());
+    QCOMPARE(find("setRow_" + cars), carsRow);
 }
 
 QTEST_MAIN(SetsScreenTest)
