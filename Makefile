@@ -58,7 +58,7 @@ test-sanitize: bootstrap
 	    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" $(CMAKE_FLAGS); \
 	fi
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	$(SANITIZER_ENV) scripts/run-tests $(SANITIZE_BUILD)
+	$(SANITIZER_ENV) VOCABY_TEST_JOBS=$$(nproc) scripts/run-tests $(SANITIZE_BUILD)
 
 fuzz: bootstrap
 	@if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then \

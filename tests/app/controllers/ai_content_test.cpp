@@ -105,7 +105,7 @@ void AiContentTest::setWithWordsGivesItsText()
     QSignalSpy ready(&words, &WordsController::aiContentReady);
     words.aiContent();
     QVERIFY(words.aiLoading()); // the waiting layer is up
-    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, kAssistantReplyMs);
     QVERIFY(!words.aiLoading());
     const QString text = ready.first().at(0).toString();
     QVERIFY2(text.contains("tree") && text.contains("baum") && text.contains("flower"), qPrintable(text));
@@ -122,7 +122,7 @@ void AiContentTest::emptySetGivesTheTranslatedRefusal()
     attach(words, setId);
     QSignalSpy ready(&words, &WordsController::aiContentReady);
     words.aiContent();
-    QTRY_VERIFY_WITH_TIMEOUT(!words.aiLoading(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!words.aiLoading(), kAssistantReplyMs);
     QCOMPARE(ready.size(), 0);
     SnackController *bar = SnackbarHelper::instance()->current();
     QVERIFY(bar);

@@ -82,7 +82,7 @@ void DictionaryControllersTest::dictionaryLookups()
     dic.setWordField(word);
     dic.searchWord();
     QVERIFY(dic.loading());
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QVERIFY(!dic.loading());
     QVERIFY(dic.error().isEmpty()); // an unknown word is an answer, not a failure
     QVERIFY(!bar());
@@ -116,7 +116,7 @@ void DictionaryControllersTest::dictionaryUnreachableSaysWhy()
     QSignalSpy searched(&dic, &DicContriller::searched);
     dic.setWordField(QStringLiteral("cat"));
     dic.searchWord();
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     AppConfig::instance().override(QStringLiteral("services/dictionary_url"), m_session.server().rootUrl());
     QVERIFY(dic.results().isEmpty());
     QCOMPARE(dic.error(), QStringLiteral("The server cannot be reached. Check your connection and try again."));
@@ -125,7 +125,7 @@ void DictionaryControllersTest::dictionaryUnreachableSaysWhy()
 
     dic.searchWord();
     QVERIFY(dic.error().isEmpty());
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QCOMPARE(dic.results().size(), 1);
 }
 
@@ -146,7 +146,7 @@ void DictionaryControllersTest::dictionaryKeepsOnlyTheLatestLookup()
     QSignalSpy searched(&dic, &DicContriller::searched);
     dic.setWordField(QStringLiteral("cat"));
     dic.searchWord();
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QCOMPARE(dic.results().size(), 1);
 
     // A new opening starts without the entries of the last one.
@@ -157,7 +157,7 @@ void DictionaryControllersTest::dictionaryKeepsOnlyTheLatestLookup()
     QVERIFY(dic.loading());
     dic.setWordField(second);
     dic.searchWord();
-    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, kAssistantReplyMs);
     QTRY_VERIFY(!dic.loading());
     QCOMPARE(searched.size(), 2);
     if (second == QStringLiteral("cat")) {
@@ -179,7 +179,7 @@ void DictionaryControllersTest::aiDictionarySendsLanguageNames()
     QSignalSpy searched(&ai, &AiDicContriller::searched);
     ai.searchWord();
     QVERIFY(ai.loading());
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QVERIFY(!ai.loading());
     QVERIFY(ai.hasResult());
     QVERIFY(ai.result()->success);
@@ -196,7 +196,7 @@ void DictionaryControllersTest::aiDictionaryRefusalIsAResult()
     ai.setWordField(QStringLiteral("cat"));
     QSignalSpy searched(&ai, &AiDicContriller::searched);
     ai.searchWord();
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QVERIFY(ai.hasResult());
     QVERIFY(!ai.result()->success);
     QCOMPARE(ai.result()->message, QStringLiteral("error.ai.language_pair"));
@@ -228,7 +228,7 @@ void DictionaryControllersTest::aiDictionaryStartsCleanAfterAnAnswer()
     ai.setTo(QStringLiteral("de"));
     ai.setWordField(QStringLiteral("apple"));
     ai.searchWord();
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     QVERIFY(ai.result() && ai.result()->success);
     QCOMPARE(ai.result()->word, QStringLiteral("apple"));
 
@@ -242,7 +242,7 @@ void DictionaryControllersTest::aiDictionaryStartsCleanAfterAnAnswer()
     QVERIFY(ai.loading());
     QVERIFY(!ai.hasResult());
     QVERIFY(ai.error().isEmpty());
-    QVERIFY(searched.wait(20000));
+    QVERIFY(searched.wait(kAssistantReplyMs));
     AppConfig::instance().override(QStringLiteral("server/base_url"), address);
     QVERIFY(!ai.loading());
     QCOMPARE(searched.size(), 2);
@@ -275,7 +275,7 @@ void DictionaryControllersTest::aiDictionaryKeepsOnlyTheLatestRequest()
     ai.setWordField(QStringLiteral("pear"));
     ai.searchWord();
     // Both answers come back, in whichever order; only the second one counts.
-    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, kAssistantReplyMs);
     QTRY_VERIFY(!ai.loading());
     QCOMPARE(searched.size(), 1);
     QVERIFY(ai.result() && ai.result()->success);

@@ -471,10 +471,10 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
     auto keep = [&](const QString &text) { got.append(text); };
     // English to German: the meaning of a word, and back.
     AiTranslateHelper::meaningOf("water", "en", "de", this, keep);
-    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, kAssistantReplyMs);
     QVERIFY2(got.first().startsWith("Wasser"), qPrintable(got.first()));
     AiTranslateHelper::wordOf("Wasser", "en", "de", this, keep);
-    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, kAssistantReplyMs);
     QVERIFY2(got.last().contains("water"), qPrintable(got.last()));
 
     // Nothing is asked for an empty text; a refusal shows the server's
@@ -485,7 +485,7 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
         const SnackController *snack = SnackbarHelper::instance()->current();
         return snack && snack->isShown() ? snack->title + ": " + snack->message : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: No translation was found for this word"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: No translation was found for this word"), kAssistantReplyMs);
     QCOMPARE(got.size(), 2);
 }
 

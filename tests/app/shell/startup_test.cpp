@@ -107,7 +107,7 @@ void StartupTest::storedSettingsChooseRouteAndTheme()
     QVERIFY(program.waitForStarted());
 
     QByteArray errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("started on"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("started on"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("\n")
                                  && errors.indexOf('\n', errors.indexOf("started on")) > 0, 5000);
     program.terminate();

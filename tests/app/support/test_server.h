@@ -4,6 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// How long a test waits for an answer of the server's assistant (dictionary
+// look-ups, generated words and texts): the first one loads WordNet, seconds in
+// a release build and up to a minute under the sanitizers.
+inline constexpr int kAssistantReplyMs = 90000;
+
 // A real vocaby-server on a free loopback port with a temporary data folder
 // and database, for the client's tests. The client's settings are pointed at
 // it while it runs.

@@ -242,7 +242,7 @@ void SearchAndImportScreensTest::generateWithAnEmptyFieldAsksForText()
     item("importWordsField")->setProperty("text", "bird");
     click(item("importGenerateButton"));
     QVERIFY(object("waitingLayer")->property("visible").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!object("waitingLayer")->property("visible").toBool(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!object("waitingLayer")->property("visible").toBool(), kAssistantReplyMs);
     QVERIFY(dialog->property("visible").toBool());
 }
 

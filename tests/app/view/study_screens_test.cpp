@@ -165,7 +165,7 @@ void StudyScreensTest::aiDictionaryOpensWithoutTheLastAnswer()
     QTRY_COMPARE_WITH_TIMEOUT(item("positionCounter")->property("text").toString(), QStringLiteral("1 / 5"), 10000);
     press(item("aiDictionaryButton"));
     QQuickItem *sections = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((sections = inWindow("aiDictionarySections")) && sections->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((sections = inWindow("aiDictionarySections")) && sections->isVisible(), kAssistantReplyMs);
     QQuickItem *status = inWindow("aiDictionaryStatus");
     QVERIFY(status && !status->isVisible());
     press(inWindow("aiDictionaryCloseButton"));
