@@ -104,8 +104,52 @@ QString AppConfig::localServerTokenFile()
            + QStringLiteral("/vocaby-server/client-token");
 }
 
-QString AppConfig::dictionaryUrl() const { return value(QStringLiteral("services/dictionary_url")); }
-QString AppConfig::imageSearchUrl() const { return value(QStringLiteral("services/image_search_url")); }
-QString AppConfig::privacyUrl() const { return value(QStringLiteral("services/privacy_url")); }
-QString AppConfig::serverIconUrl() const { return value(QStringLiteral("services/server_icon_url")); }
-QString AppConfig::pushUrl() const { return value(QStringLiteral("services/push_url")); }
+QUrl AppConfig::serverRoot() const
+{
+    QUrl root(serverBaseUrl().trimmed());
+    if (!root.isValid() || root.host().isEmpty())
+        return QUrl();
+    QString path = root.path();
+    if (path.endsWith(QStringLiteral("/api/")))
+        path.chop(4);
+    else if (path.endsWith(QStringLiteral("/api")))
+        path.chop(3);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    root.setPath(path);
+    return root.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+QString AppConfig::serviceUrl(const QString &key, const QString &path) const
+{
+    const QString configured = value(QStringLiteral("services/") + key).trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    const QUrl root = serverRoot();
+    return root.isEmpty() ? QString() : root.toString() + path;
+}
+
+QString AppConfig::dictionaryUrl() const { return serviceUrl(QStringLiteral("dictionary_url"), QString()); }
+QString AppConfig::imageSearchUrl() const { return serviceUrl(QStringLiteral("image_search_url"), QString()); }
+QString AppConfig::privacyUrl() const { return serviceUrl(QStringLiteral("privacy_url"), QStringLiteral("privacy")); }
+QString AppConfig::serverIconUrl() const { return serviceUrl(QStringLiteral("server_icon_url"), QStringLiteral("icon.png")); }
+
+QString AppConfig::pushUrl() const
+{
+    const QString configured = value(QStringLiteral("services/push_url")).trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    // vocaby-server listens for the push channel on its own port + 1; a server
+    // reached on the scheme's port sits behind a proxy that passes /push on.
+    QUrl push = serverRoot();
+    if (push.isEmpty())
+        return QString();
+    push.setScheme(push.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    if (push.port() != -1) {
+        push.setPort(push.port() + 1);
+        push.setPath(QStringLiteral("/push"));
+    } else {
+        push.setPath(push.path() + QStringLiteral("push"));
+    }
+    return push.toString();
+}

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QUrl>
 
 // Deployment settings: the file that ships with the program, then the user's
 // vocaby.conf, then VOCABY_<GROUP>_<KEY> environment variables, each layer
@@ -21,6 +22,8 @@ public:
 
     QString serverBaseUrl() const;
     QString clientToken() const;
+    // The services: each as set in [services], or, when left empty, the one the
+    // server of base_url offers itself (see vocaby.conf).
     QString dictionaryUrl() const;
     QString imageSearchUrl() const;
     QString privacyUrl() const;
@@ -36,6 +39,10 @@ private:
     // The token file a personal vocaby-server started without --data-dir
     // writes (a menu start, the systemd user unit, `make run`).
     static QString localServerTokenFile();
+    // [services] `key`, else `path` below the server's root (base_url without
+    // its trailing "api/").
+    QString serviceUrl(const QString &key, const QString &path) const;
+    QUrl serverRoot() const;
 
     QHash<QString, QString> m_values;
     QHash<QString, QString> m_overrides;

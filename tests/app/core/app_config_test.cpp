@@ -9,6 +9,7 @@
 
 // Where the client token comes from: the settings, else the token file, whose
 // default is the one a personal vocaby-server writes in its default data folder.
+// The services' addresses: as set, else the server's own, following base_url.
 class AppConfigTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ private slots:
     void cleanup();
     void clientToken_data();
     void clientToken();
+    void serviceAddresses_data();
+    void serviceAddresses();
 
 private:
     void write(const QString &path, const QByteArray &text);
@@ -28,6 +31,9 @@ void AppConfigTest::initTestCase()
     m_env = std::make_unique<IsolatedEnvironment>();
     qunsetenv("VOCABY_SERVER_CLIENT_TOKEN");
     qunsetenv("VOCABY_SERVER_CLIENT_TOKEN_FILE");
+    for (const char *name : {"VOCABY_SERVER_BASE_URL", "VOCABY_SERVICES_DICTIONARY_URL", "VOCABY_SERVICES_IMAGE_SEARCH_URL",
+                             "VOCABY_SERVICES_PRIVACY_URL", "VOCABY_SERVICES_SERVER_ICON_URL", "VOCABY_SERVICES_PUSH_URL"})
+        qunsetenv(name);
 }
 
 void AppConfigTest::cleanup()
@@ -77,6 +83,46 @@ void AppConfigTest::clientToken()
               userSettings.replace("ROOT", m_env->root().toUtf8()));
     AppConfig::instance().reload();
     QCOMPARE(AppConfig::instance().clientToken(), expected);
+}
+
+void AppConfigTest::serviceAddresses_data()
+{
+    QTest::addColumn<QByteArray>("userSettings");
+    QTest::addColumn<QStringList>("expected"); // dictionary, image search, privacy, icon, push
+
+    QTest::newRow("the shipped settings: the personal server and its push port")
+        << QByteArray() << QStringList{"http://127.0.0.1:8321/", "http://127.0.0.1:8321/", "http://127.0.0.1:8321/privacy",
+                                       "http://127.0.0.1:8321/icon.png", "ws://127.0.0.1:8322/push"};
+    QTest::newRow("a school's server behind a balancer on https")
+        << QByteArray("[server]\nbase_url=https://vocaby.school.example/api/\n")
+        << QStringList{"https://vocaby.school.example/", "https://vocaby.school.example/",
+                       "https://vocaby.school.example/privacy", "https://vocaby.school.example/icon.png",
+                       "wss://vocaby.school.example/push"};
+    QTest::newRow("a server below a path, its api without the slash")
+        << QByteArray("[server]\nbase_url=http://example.org/vocaby/api\n")
+        << QStringList{"http://example.org/vocaby/", "http://example.org/vocaby/", "http://example.org/vocaby/privacy",
+                       "http://example.org/vocaby/icon.png", "ws://example.org/vocaby/push"};
+    QTest::newRow("services set one by one keep their own addresses")
+        << QByteArray("[server]\nbase_url=http://10.0.0.5:9000/api/\n[services]\ndictionary_url=https://dict.example/\n"
+                      "push_url=ws://10.0.0.5:9000/push\n")
+        << QStringList{"https://dict.example/", "http://10.0.0.5:9000/", "http://10.0.0.5:9000/privacy",
+                       "http://10.0.0.5:9000/icon.png", "ws://10.0.0.5:9000/push"};
+    QTest::newRow("no usable base address: no service")
+        << QByteArray("[server]\nbase_url=not an address\n") << QStringList{"", "", "", "", ""};
+}
+
+void AppConfigTest::serviceAddresses()
+{
+    QFETCH(QByteArray, userSettings);
+    QFETCH(QStringList, expected);
+
+    if (!userSettings.isEmpty())
+        write(m_env->configHome() + QStringLiteral("/vocaby/vocaby.conf"), userSettings);
+    AppConfig::instance().reload();
+    const AppConfig &config = AppConfig::instance();
+    QCOMPARE((QStringList{config.dictionaryUrl(), config.imageSearchUrl(), config.privacyUrl(), config.serverIconUrl(),
+                          config.pushUrl()}),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(AppConfigTest)
