@@ -37,8 +37,9 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects
   # the import dialog's file chooser: QtQuick.Dialogs, whose own Qt Quick dialog
-  # lists folders with Qt.labs.folderlistmodel; Qt's translations of its buttons
-  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qt6-translations-l10n
+  # lists folders with Qt.labs.folderlistmodel and starts in the home folder
+  # (QtCore's StandardPaths); Qt's translations of its buttons
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtcore qt6-translations-l10n
   # the plugins that draw the pages' SVG pictures and icons (loaded, not linked)
   libqt6svg6
   # the icon theme the icon is installed in; WordNet for the server's dictionary

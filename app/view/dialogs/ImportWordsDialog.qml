@@ -1,3 +1,4 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -66,6 +67,8 @@ AppDialog {
         nameFilters: [qsTr("import.file.filter") + " (*.csv *.tsv *.txt *.apkg *.colpkg)",
                       qsTr("import.file.all") + " (*)"]
         onAccepted: fileController.openFile(selectedFile)
+        // The home folder the first time, then wherever the learner went last.
+        Component.onCompleted: currentFolder = StandardPaths.writableLocation(StandardPaths.HomeLocation)
     }
 
     // Opens the dialog on a file (dropped on the window); a file that cannot
