@@ -265,7 +265,7 @@ void WordsPageTest::droppedFileOpensTheImportDialog_data()
     QTest::newRow("a tab-separated list") << true << "birds.tsv" << csv << "3 words will be imported." << "";
     QTest::newRow("a picture") << true << "heron.png" << TestDecks::png(8, 8, 0x336699) << ""
                                << "This file cannot be read.";
-    QTest::newRow("a zip that is no deck") << true << "notes.apkg" << QByteArray("PK\x03\x04 not a zip", 18) << ""
+    QTest::newRow("a zip that is no deck") << true << "notes.apkg" << QByteArrayLiteral("PK\x03\x04 not a zip") << ""
                                            << "This file is not an Anki deck.";
     QTest::newRow("on the sets screen") << false << "birds.tsv" << csv << ""
                                         << "Open a set to import the words of a file into it.";
