@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 TestServer::TestServer() = default;
 
 TestServer::~TestServer()
@@ -22,6 +25,9 @@ bool TestServer::start(QString *error)
     m_process.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data-dir", m_data.path(), "--no-access-log"}
                            + m_extraArguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its server with it: otherwise the server keeps
+    // the test's error channel open and CTest waits for it until the timeout.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
         if (error)
