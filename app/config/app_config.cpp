@@ -120,9 +120,14 @@ QUrl AppConfig::serverRoot() const
     return root.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
+QString AppConfig::configuredService(const QString &key) const
+{
+    return value(QStringLiteral("services/") + key).trimmed();
+}
+
 QString AppConfig::serviceUrl(const QString &key, const QString &path) const
 {
-    const QString configured = value(QStringLiteral("services/") + key).trimmed();
+    const QString configured = configuredService(key);
     if (!configured.isEmpty())
         return configured;
     const QUrl root = serverRoot();
@@ -136,7 +141,7 @@ QString AppConfig::serverIconUrl() const { return serviceUrl(QStringLiteral("ser
 
 QString AppConfig::pushUrl() const
 {
-    const QString configured = value(QStringLiteral("services/push_url")).trimmed();
+    const QString configured = configuredService(QStringLiteral("push_url"));
     if (!configured.isEmpty())
         return configured;
     // vocaby-server listens for the push channel on its own port + 1; a server

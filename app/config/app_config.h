@@ -42,6 +42,7 @@ private:
     // [services] `key`, else `path` below the server's root (base_url without
     // its trailing "api/").
     QString serviceUrl(const QString &key, const QString &path) const;
+    QString configuredService(const QString &key) const;
     QUrl serverRoot() const;
 
     QHash<QString, QString> m_values;

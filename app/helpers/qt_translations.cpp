@@ -28,7 +28,9 @@ void QtTranslations::removeAll()
 int QtTranslations::switchTo(const QString &localeName)
 {
     removeAll();
-    if (!QCoreApplication::instance() || localeName.isEmpty())
+    // Qt's texts are English already: nothing to read at a start in English.
+    if (!QCoreApplication::instance() || localeName.isEmpty() || localeName == QLatin1String("en")
+        || localeName.startsWith(QLatin1String("en_")))
         return 0;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString &module : modules()) {
