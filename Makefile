@@ -3,6 +3,7 @@
 #   make test  - install what is missing, build, run every test through CTest
 #   make install [PREFIX=/usr/local] [DESTDIR=...] - install the programs, menu entry and data
 #   make deb   - build the Debian package build/vocaby_<version>-1_<arch>.deb
+#   make format - lay out every C++ file as .clang-format asks
 # And two checks that take longer:
 #   make test-sanitize - the whole suite built with AddressSanitizer and
 #                        UndefinedBehaviorSanitizer (in build-sanitize)
@@ -23,7 +24,7 @@ SANITIZER_ENV = ASAN_OPTIONS=fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap configure build run test test-sanitize fuzz install deb bench clean
+.PHONY: all bootstrap configure build run test test-sanitize fuzz install deb bench clean format
 
 all: build
 
@@ -46,6 +47,9 @@ test: build
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+format: bootstrap
+	@scripts/check-format --fix
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
