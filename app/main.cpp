@@ -22,14 +22,12 @@ Q_LOGGING_CATEGORY(lcStartup, "vocaby.startup")
 AppMain::AppMain(QQmlApplicationEngine *engine, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
-{
-}
+{}
 
 void AppMain::registerPlugins()
 {
-    const QStringList applicationSide = {Channels::localNotifications, Channels::googleSignIn,
-                                         Channels::pathProvider, Channels::preferences,
-                                         Channels::urlLauncher};
+    const QStringList applicationSide = {Channels::localNotifications, Channels::googleSignIn, Channels::pathProvider,
+                                         Channels::preferences, Channels::urlLauncher};
     for (const QString &channel : applicationSide) {
         if (!ServiceRegistry::instance().channels().contains(channel))
             qCWarning(lcStartup) << "service not available:" << channel;
@@ -92,8 +90,7 @@ void AppMain::loadTranslations()
 void AppMain::buildRootView()
 {
     // 9. The root view with its theme, locale, routes and observer.
-    connect(&AppTranslations::instance(), &AppTranslations::languageChanged, m_engine,
-            &QQmlEngine::retranslate);
+    connect(&AppTranslations::instance(), &AppTranslations::languageChanged, m_engine, &QQmlEngine::retranslate);
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Vocaby/view/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());

@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-std::optional<TestAccount> startBenchLearner(const char *program, PreferencesService *preferences,
-                                             TestServer &server)
+std::optional<TestAccount> startBenchLearner(const char *program, PreferencesService *preferences, TestServer &server)
 {
     QString error;
     if (!loadStore(preferences) || !server.start(&error)) {

@@ -10,5 +10,4 @@ class PreferencesService;
 
 // The learner, once `server` runs and the learner is signed in with `preferences` as the
 // store; otherwise none, and what went wrong is printed after `program`'s name.
-std::optional<TestAccount> startBenchLearner(const char *program, PreferencesService *preferences,
-                                             TestServer &server);
+std::optional<TestAccount> startBenchLearner(const char *program, PreferencesService *preferences, TestServer &server);

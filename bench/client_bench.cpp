@@ -201,13 +201,15 @@ int main(int argc, char **argv)
     }
     const double seeded = clock.elapsed() / 1000.0;
 
-    Figure whole{QStringLiteral("list ready: Words::getAllWords (GET, reading) + sort (date, newest first) + list model"), {}};
+    Figure whole{
+        QStringLiteral("list ready: Words::getAllWords (GET, reading) + sort (date, newest first) + list model"), {}};
     Figure wholeGeneral{QStringLiteral("list ready the general way: ApiInteface::get (decoding on the UI thread) "
                                        "+ Words::parseList + sort + list model"),
                         {}};
     Figure reply{QStringLiteral("  the reply alone: GET until the whole body is in (server and transfer)"), {}};
     Figure fastRead{QStringLiteral("  reading the body into records: WordListReader (simdjson)"), {}};
-    Figure generalRead{QStringLiteral("  reading it the general way: text decoding, nlohmann::json, Words::parseList"), {}};
+    Figure generalRead{QStringLiteral("  reading it the general way: text decoding, nlohmann::json, Words::parseList"),
+                       {}};
     Figure sortDate{QStringLiteral("  the sort by date"), {}};
     Figure resortWord{QStringLiteral("re-sort by word (code units) + list model refresh"), {}};
     Figure resortMeaning{QStringLiteral("re-sort by meaning, descending + refresh"), {}};
@@ -252,10 +254,9 @@ int main(int argc, char **argv)
         // reply on the UI thread (text, nlohmann::json), then Words::parseList.
         std::optional<ParseResult<QList<WordModel>>> generalList;
         timer.restart();
-        ApiInteface::get("words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"},
-                                   {"orderReverse", "false"}},
-                         &context,
-                         [&](const ApiResult &r) { generalList = r.parsed<QList<WordModel>>(Words::parseList); });
+        ApiInteface::get(
+            "words", {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}},
+            &context, [&](const ApiResult &r) { generalList = r.parsed<QList<WordModel>>(Words::parseList); });
         if (!wait([&] { return generalList.has_value(); }) || !generalList->ok())
             return 1;
         QList<WordModel> generalWords = generalList->value();
@@ -271,8 +272,8 @@ int main(int argc, char **argv)
         const std::optional<QList<WordModel>> read = WordListReader::read(body);
         fastRead.ms.append(timer.nsecsElapsed() / 1e6);
         timer.restart();
-        const ParseResult<QList<WordModel>> general =
-            Words::parseList(Json::parse(ApiInteface::decodeBody(body, "application/json; charset=utf-8").toStdString()));
+        const ParseResult<QList<WordModel>> general = Words::parseList(
+            Json::parse(ApiInteface::decodeBody(body, "application/json; charset=utf-8").toStdString()));
         generalRead.ms.append(timer.nsecsElapsed() / 1e6);
         if (!read || !general.ok() || *read != general.value() || *read != list->value()) {
             std::fprintf(stderr, "vocaby-client-bench: the two ways of reading the list differ\n");
@@ -296,8 +297,8 @@ int main(int argc, char **argv)
         pdfBytes = document->size();
     }
 
-    std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount,
-                seeded, runs);
+    std::printf("%d words seeded through the API in %.1f s; %d runs, release build of this tree\n\n", wordCount, seeded,
+                runs);
     std::printf("| Step | Median (ms) | Range (ms) |\n|---|---|---|\n");
     for (const Figure *figure : {&whole, &wholeGeneral, &reply, &fastRead, &generalRead, &sortDate, &resortWord,
                                  &resortMeaning, &pdf, &importing}) {

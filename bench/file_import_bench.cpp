@@ -136,9 +136,9 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         const Timing fromCsv = importInto(account, QStringLiteral("csv %1").arg(run), csvPath, words);
         const Timing fromDeck = importInto(account, QStringLiteral("deck %1").arg(run), deckPath, words);
-        const Timing fromPictured = allPictures ? importInto(account, QStringLiteral("pictured %1").arg(run),
-                                                             picturedPath, words)
-                                                : Timing{0, 0};
+        const Timing fromPictured = allPictures
+            ? importInto(account, QStringLiteral("pictured %1").arg(run), picturedPath, words)
+            : Timing{0, 0};
         if (fromCsv.importMs < 0 || fromDeck.importMs < 0 || fromPictured.importMs < 0) {
             std::fprintf(stderr, "vocaby-file-import-bench: an import failed\n");
             return 1;

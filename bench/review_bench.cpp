@@ -36,15 +36,17 @@ namespace {
 
 constexpr int kSets = 10;
 
-void seed(Database &db, const std::string &userId, std::vector<std::string> &sets, int words) {
+void seed(Database &db, const std::string &userId, std::vector<std::string> &sets, int words)
+{
     auto tx = db.begin(true);
     std::int64_t now = Clock::nowSeconds();
     tx->execute("INSERT INTO users (id, email, name, active, created_at) VALUES (?, ?, ?, 1, ?)",
                 {userId, "bench@example.com", "Bench", now});
     for (int s = 0; s < kSets; ++s) {
         sets.push_back(ObjectId::generate());
-        tx->execute("INSERT INTO word_sets (id, user_id, title, from_lang, to_lang, created_at) VALUES (?, ?, ?, ?, ?, ?)",
-                    {sets.back(), userId, "set " + std::to_string(s), "en", "fa", now});
+        tx->execute(
+            "INSERT INTO word_sets (id, user_id, title, from_lang, to_lang, created_at) VALUES (?, ?, ?, ?, ?, ?)",
+            {sets.back(), userId, "set " + std::to_string(s), "en", "fa", now});
     }
     std::int64_t today = StudyDay::utc().dayOf(Clock::nowMillis());
     ReviewRepository states(*tx);
@@ -52,10 +54,12 @@ void seed(Database &db, const std::string &userId, std::vector<std::string> &set
         std::string id = ObjectId::generate();
         const std::string &set = sets[i % kSets];
         std::string word = "word" + std::to_string(i);
-        tx->execute("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang,"
-                    " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'en', 'fa', ?)",
-                    {id, set, userId, word, "meaning" + std::to_string(i), word, "meaning" + std::to_string(i), now});
-        if (i % 5 == 4) continue; // new
+        tx->execute(
+            "INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang,"
+            " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'en', 'fa', ?)",
+            {id, set, userId, word, "meaning" + std::to_string(i), word, "meaning" + std::to_string(i), now});
+        if (i % 5 == 4)
+            continue; // new
         ReviewState s;
         s.stability = 1.0 + (i % 97);
         s.difficulty = 1.0 + (i % 9);
@@ -69,7 +73,8 @@ void seed(Database &db, const std::string &userId, std::vector<std::string> &set
 }
 
 // Median, fastest and slowest of `runs` calls, in milliseconds.
-void measure(const char *what, int runs, const std::function<std::int64_t()> &call) {
+void measure(const char *what, int runs, const std::function<std::int64_t()> &call)
+{
     std::vector<double> ms;
     std::int64_t items = 0;
     for (int i = 0; i < runs; ++i) {
@@ -84,11 +89,13 @@ void measure(const char *what, int runs, const std::function<std::int64_t()> &ca
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     int words = argc > 1 ? std::atoi(argv[1]) : 100000;
     int runs = argc > 2 ? std::atoi(argv[2]) : 30;
     const char *pg = std::getenv("VOCABY_BENCH_DB");
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vocaby-review-bench-" + ObjectId::generate());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vocaby-review-bench-" + ObjectId::generate());
     std::filesystem::create_directories(dir);
     std::string url = pg && *pg ? std::string(pg) : "sqlite:" + (dir / "bench.db").string();
     int status = 0;

@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     // A start-up that fails before the event loop runs still ends the program.
-    QObject::connect(&window, &MainWindow::failed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window, &MainWindow::failed, &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     window.awake();
     return app.exec();
 }

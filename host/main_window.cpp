@@ -10,8 +10,7 @@
 
 MainWindow::MainWindow(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void MainWindow::awake()
 {

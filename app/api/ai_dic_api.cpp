@@ -2,8 +2,8 @@
 
 #include "api/api_interface.h"
 
-void AiDicApi::dic(const QString &email, const QString &from, const QString &to, const QString &word,
-                   QObject *context, Done done)
+void AiDicApi::dic(const QString &email, const QString &from, const QString &to, const QString &word, QObject *context,
+                   Done done)
 {
     const nlohmann::ordered_json body = {{"word", word.toStdString()},
                                          {"email", email.toStdString()},

@@ -17,6 +17,6 @@ public:
     using Done = std::function<void(const ParseResult<AiDicModel> &reply)>;
 
     // `from` and `to` are the languages' English names ("English", "Persian").
-    static void dic(const QString &email, const QString &from, const QString &to, const QString &word,
-                    QObject *context, Done done);
+    static void dic(const QString &email, const QString &from, const QString &to, const QString &word, QObject *context,
+                    Done done);
 };

@@ -49,8 +49,7 @@ public:
     explicit Caller(QObject *context)
         : m_hasContext(context != nullptr)
         , m_context(context)
-    {
-    }
+    {}
     bool gone() const { return m_hasContext && m_context.isNull(); }
 
 private:
@@ -120,8 +119,7 @@ QUrl ApiInteface::requestUrl(const QString &path, const QMap<QString, QString> &
     for (auto it = urlParameters.constBegin(); it != urlParameters.constEnd(); ++it)
         pairs.append(QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value()));
     const QUrl address(AppConfig::instance().serverBaseUrl() + path);
-    return QUrl::fromEncoded(address.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment) + '?'
-                             + pairs.join('&'));
+    return QUrl::fromEncoded(address.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment) + '?' + pairs.join('&'));
 }
 
 QString ApiInteface::decodeBody(const QByteArray &body, const QByteArray &contentType)
@@ -185,8 +183,7 @@ ApiResult ApiInteface::outcome(const Request &request, const Answer &answer)
     if (!result.ok())
         return result;
     const json &reply = result.value();
-    if (answer.status == 401 && request.sessionToken
-        && refusalMessage(reply) == QLatin1String("error.unauthorized")) {
+    if (answer.status == 401 && request.sessionToken && refusalMessage(reply) == QLatin1String("error.unauthorized")) {
         emit sessionRefused(request.token);
         return ApiResult::failure(
             Failure{QStringLiteral("error.unauthorized"), Failure::Kind::SessionEnded, answer.status});
@@ -202,15 +199,16 @@ void ApiInteface::logOutcome(const Request &request, int status, const QString &
     if (status == 200 && failure.isEmpty())
         qCInfo(lcHttp).noquote() << request.method << request.path << status;
     else
-        qCWarning(lcHttp).noquote() << request.method << request.path << status << "failed:"
-                                    << (failure.isEmpty() ? QStringLiteral("error object") : failure);
+        qCWarning(lcHttp).noquote() << request.method << request.path << status
+                                    << "failed:" << (failure.isEmpty() ? QStringLiteral("error object") : failure);
 }
 
 void ApiInteface::send(const Request &request, const QByteArray *body, std::function<void(const Answer &)> answered)
 {
     QNetworkRequest message(request.url);
-    message.setRawHeader("Content-Type", body ? QByteArrayLiteral("application/json; charset=utf-8")
-                                              : QByteArrayLiteral("application/json"));
+    message.setRawHeader("Content-Type",
+                         body ? QByteArrayLiteral("application/json; charset=utf-8")
+                              : QByteArrayLiteral("application/json"));
     message.setRawHeader("Authorization", "Bearer " + request.token.toUtf8());
     qCDebug(lcHttp).noquote() << request.method << request.path << "sent";
     QNetworkReply *reply = body ? m_network->post(message, *body) : m_network->get(message);
@@ -223,7 +221,7 @@ void ApiInteface::send(const Request &request, const QByteArray *body, std::func
 }
 
 std::function<void(const ApiInteface::Answer &)> ApiInteface::answering(const Request &request, QObject *context,
-                                                                       Done done)
+                                                                        Done done)
 {
     return [this, request, caller = Caller(context), done = std::move(done)](const Answer &answer) {
         const ApiResult result = outcome(request, answer);
@@ -235,30 +233,31 @@ std::function<void(const ApiInteface::Answer &)> ApiInteface::answering(const Re
 
 void ApiInteface::sendList(const Request &request, QObject *context, ListReader reader, Done otherwise)
 {
-    send(request, nullptr, [this, request, caller = Caller(context), reader = std::move(reader),
-                            otherwise = std::move(otherwise)](const Answer &answer) {
-        // Every reply goes through the reading thread, so the callbacks keep the replies' order.
-        std::optional<ApiResult> other;
-        if (answer.status != 200)
-            other = outcome(request, answer);
-        m_readers->start([this, request, caller, reader, otherwise, answer, other] {
-            Delivery delivery;
-            if (other) {
-                delivery = {other->ok() ? QString() : other->error(),
-                            [otherwise, result = *other] { otherwise(result); }};
-            } else {
-                delivery = reader(utf8Body(answer), [&answer] { return decoded(answer); });
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [request, caller, status = answer.status, delivery = std::move(delivery)] {
-                    logOutcome(request, status, delivery.first);
-                    if (!caller.gone())
-                        delivery.second();
-                },
-                Qt::QueuedConnection);
-        });
-    });
+    send(request, nullptr,
+         [this, request, caller = Caller(context), reader = std::move(reader),
+          otherwise = std::move(otherwise)](const Answer &answer) {
+             // Every reply goes through the reading thread, so the callbacks keep the replies' order.
+             std::optional<ApiResult> other;
+             if (answer.status != 200)
+                 other = outcome(request, answer);
+             m_readers->start([this, request, caller, reader, otherwise, answer, other] {
+                 Delivery delivery;
+                 if (other) {
+                     delivery = {other->ok() ? QString() : other->error(),
+                                 [otherwise, result = *other] { otherwise(result); }};
+                 } else {
+                     delivery = reader(utf8Body(answer), [&answer] { return decoded(answer); });
+                 }
+                 QMetaObject::invokeMethod(
+                     this,
+                     [request, caller, status = answer.status, delivery = std::move(delivery)] {
+                         logOutcome(request, status, delivery.first);
+                         if (!caller.gone())
+                             delivery.second();
+                     },
+                     Qt::QueuedConnection);
+             });
+         });
 }
 
 ApiInteface::Request ApiInteface::getRequest(const QString &path, const QMap<QString, QString> &urlParameters)
@@ -267,8 +266,7 @@ ApiInteface::Request ApiInteface::getRequest(const QString &path, const QMap<QSt
     return Request{"GET", path, requestUrl(path, urlParameters), token, sessionToken, true};
 }
 
-void ApiInteface::get(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context,
-                      Done done)
+void ApiInteface::get(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context, Done done)
 {
     const Request request = getRequest(path, urlParameters);
     instance().send(request, nullptr, instance().answering(request, context, std::move(done)));

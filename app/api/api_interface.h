@@ -69,8 +69,7 @@ public:
 
     static ApiInteface &instance();
 
-    static void get(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context,
-                    Done done);
+    static void get(const QString &path, const QMap<QString, QString> &urlParameters, QObject *context, Done done);
     static void get(const QString &path, QObject *context, Done done);
     // A GET of a long list. The body of a status-200 reply is read by `read`
     // straight from its UTF-8 text (the body itself when its charset is
@@ -86,8 +85,8 @@ public:
                         std::function<std::optional<T>(const QByteArray &utf8Body)> read,
                         std::function<ParseResult<T>(const nlohmann::ordered_json &reply)> parse,
                         std::function<void(const ParseResult<T> &)> done);
-    static void post(const nlohmann::ordered_json &data, const QString &path, bool stopOnError,
-                     QObject *context, Done done, Credentials credentials = Credentials::Session);
+    static void post(const nlohmann::ordered_json &data, const QString &path, bool stopOnError, QObject *context,
+                     Done done, Credentials credentials = Credentials::Session);
     static void post(const nlohmann::ordered_json &data, const QString &path, QObject *context, Done done);
 
     // The address of a request (exposed for tests and diagnostics).
@@ -141,8 +140,8 @@ void ApiInteface::getList(const QString &path, const QMap<QString, QString> &url
     ListReader reader = [read = std::move(read), parse, finish](const QByteArray &utf8Body,
                                                                 const std::function<ApiResult()> &decoded) {
         std::optional<T> value = read(utf8Body);
-        auto result = std::make_shared<Result>(value ? Result::success(std::move(*value))
-                                                     : decoded().template parsed<T>(parse));
+        auto result =
+            std::make_shared<Result>(value ? Result::success(std::move(*value)) : decoded().template parsed<T>(parse));
         return Delivery{result->ok() ? QString() : result->error(), [finish, result] {
                             if (*finish)
                                 (*finish)(*result);

@@ -16,8 +16,7 @@ QUrl DictionayApi::wordUrl(const QString &word)
     QString base = AppConfig::instance().dictionaryUrl();
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    return QUrl(base + QStringLiteral("api/v2/entries/en/")
-                + QString::fromUtf8(QUrl::toPercentEncoding(word)));
+    return QUrl(base + QStringLiteral("api/v2/entries/en/") + QString::fromUtf8(QUrl::toPercentEncoding(word)));
 }
 
 QList<DicModel> DictionayApi::parseEntries(const QByteArray &body)
@@ -48,8 +47,7 @@ void DictionayApi::getWordMeaning(const QString &word, QObject *context, Done do
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         ParseResult<QList<DicModel>> result = ParseResult<QList<DicModel>>::success({});
         if (status == 0)
-            result = ParseResult<QList<DicModel>>::failure(
-                Failure{reply->errorString(), Failure::Kind::Transport, 0});
+            result = ParseResult<QList<DicModel>>::failure(Failure{reply->errorString(), Failure::Kind::Transport, 0});
         else if (status == 200)
             result = ParseResult<QList<DicModel>>::success(parseEntries(reply->readAll()));
         else if (status != 404)

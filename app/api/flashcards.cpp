@@ -21,11 +21,10 @@ void Flashcards::getAllWords(QMap<QString, QString> parameters, QObject *context
 void Flashcards::setPassed(const QString &setId, const QString &wordId, bool passed, QObject *context,
                            std::function<void(const ApiResult &)> done)
 {
-    const nlohmann::ordered_json body = {
-        {"set_id", setId.toStdString()},
-        {"word_id", wordId.toStdString()},
-        {"passed", passed},
-        {"time_zone", LocalTimeZone::name().toStdString()}};
+    const nlohmann::ordered_json body = {{"set_id", setId.toStdString()},
+                                         {"word_id", wordId.toStdString()},
+                                         {"passed", passed},
+                                         {"time_zone", LocalTimeZone::name().toStdString()}};
     ApiInteface::post(body, QStringLiteral("flashcards"), context, std::move(done));
 }
 

@@ -28,18 +28,16 @@ ParseResult<Sets::List> Folders::parseFolderSets(const Json &reply)
 
 void Folders::getAllFolders(QMap<QString, QString> query, QObject *context, ListDone done)
 {
-    ApiInteface::get(QStringLiteral("folders"), Sets::wholeList(std::move(query)), context,
-                     [done = std::move(done)](const ApiResult &reply) {
-                         done(reply.parsed<QList<FolderModel>>(parseList));
-                     });
+    ApiInteface::get(
+        QStringLiteral("folders"), Sets::wholeList(std::move(query)), context,
+        [done = std::move(done)](const ApiResult &reply) { done(reply.parsed<QList<FolderModel>>(parseList)); });
 }
 
 void Folders::getSetsByFolderId(const QString &folderId, QObject *context, Sets::ListDone done)
 {
-    ApiInteface::get(QStringLiteral("folders/") + folderId, context,
-                     [done = std::move(done)](const ApiResult &reply) {
-                         done(reply.parsed<Sets::List>(parseFolderSets));
-                     });
+    ApiInteface::get(QStringLiteral("folders/") + folderId, context, [done = std::move(done)](const ApiResult &reply) {
+        done(reply.parsed<Sets::List>(parseFolderSets));
+    });
 }
 
 static Json folderBody(const QString &title, const QString &image, const QString &email)
@@ -81,8 +79,7 @@ void Folders::addSetToFolder(const QString &folderId, const QString &setId, QObj
 
 void Folders::removeSetFromFolder(const QString &folderId, const QString &setId, QObject *context, Done done)
 {
-    ApiInteface::post(setIdBody(setId), QStringLiteral("folders/remove_set/") + folderId, context,
-                      std::move(done));
+    ApiInteface::post(setIdBody(setId), QStringLiteral("folders/remove_set/") + folderId, context, std::move(done));
 }
 
 void Folders::deleteFolder(const QString &folderId, QObject *context, Done done)

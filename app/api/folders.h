@@ -31,8 +31,8 @@ public:
     static void addNewFolder(const QString &title, const QString &image, const QString &email, QObject *context,
                              Done done);
     // POST "folders/<id>": title, image, email, sets (a JSON list).
-    static void editFolder(const QString &folderId, const QString &title, const QString &image,
-                           const QString &email, const QStringList &sets, QObject *context, Done done);
+    static void editFolder(const QString &folderId, const QString &title, const QString &image, const QString &email,
+                           const QStringList &sets, QObject *context, Done done);
     // POST "folders/add_set/<id>" and "folders/remove_set/<id>" with set_id.
     static void addSetToFolder(const QString &folderId, const QString &setId, QObject *context, Done done);
     static void removeSetFromFolder(const QString &folderId, const QString &setId, QObject *context, Done done);

@@ -34,7 +34,8 @@ static void getData(const QString &path, QMap<QString, QString> query, bool list
 
 void ReviewApi::due(QObject *context, std::function<void(const ParseResult<ReviewDueModel> &)> done)
 {
-    getData<ReviewDueModel>(QStringLiteral("review/due"), {}, false, context, &ReviewDueModel::fromJson, std::move(done));
+    getData<ReviewDueModel>(QStringLiteral("review/due"), {}, false, context, &ReviewDueModel::fromJson,
+                            std::move(done));
 }
 
 void ReviewApi::history(QObject *context, std::function<void(const ParseResult<StudyHistoryModel> &)> done)

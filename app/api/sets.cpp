@@ -82,9 +82,10 @@ void Sets::aiContent(const QString &email, const QString &ln, const QString &set
     body["email"] = email.toStdString();
     body["from_word"] = false;
     body["ln"] = ln.toStdString();
-    ApiInteface::post(body, QStringLiteral("ai/content/") + setId, context, [done = std::move(done)](const ApiResult &result) {
-        done(result.parsed<AiResponceModel>(&AiResponceModel::fromJson));
-    });
+    ApiInteface::post(body, QStringLiteral("ai/content/") + setId, context,
+                      [done = std::move(done)](const ApiResult &result) {
+                          done(result.parsed<AiResponceModel>(&AiResponceModel::fromJson));
+                      });
 }
 
 void Sets::copySet(const QString &id, const QString &email, QObject *context, Done done)

@@ -35,9 +35,8 @@ public:
     static void getAllSets(QMap<QString, QString> query, QObject *context, ListDone done);
     // POST "sets": title, description, email, is_public "false", from, to,
     // and folder only when folderId is not empty.
-    static void addSet(const QString &title, const QString &description, const QString &email,
-                       const QString &from, const QString &to, const QString &folderId, QObject *context,
-                       Done done);
+    static void addSet(const QString &title, const QString &description, const QString &email, const QString &from,
+                       const QString &to, const QString &folderId, QObject *context, Done done);
     // POST "sets/<id>": title, description, email, from, to, is_public.
     static void updateSet(const SetModel &set, QObject *context, Done done);
     // GET "sets/delete/<id>".

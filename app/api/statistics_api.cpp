@@ -2,8 +2,7 @@
 
 #include "api/api_interface.h"
 
-void StatisticsApi::getStatistics(const QString &firebaseAuthToken, const QString &userId, QObject *context,
-                                  Done done)
+void StatisticsApi::getStatistics(const QString &firebaseAuthToken, const QString &userId, QObject *context, Done done)
 {
     const nlohmann::ordered_json body = {{"firebaseAuthToken", firebaseAuthToken.toStdString()}};
     ApiInteface::post(body, QStringLiteral("/statistics/") + userId, context,

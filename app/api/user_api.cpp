@@ -74,8 +74,8 @@ void Users::loginUserLocally(const QString &email, const QString &password, QObj
 
 void Users::requestActiveCode(const QString &email, const QString &password, QObject *context, Done done)
 {
-    send(Json{{"email", utf8(email)}, {"password", utf8(password)}}, QStringLiteral("resend-activation"), true,
-         context, std::move(done), Credentials::Client);
+    send(Json{{"email", utf8(email)}, {"password", utf8(password)}}, QStringLiteral("resend-activation"), true, context,
+         std::move(done), Credentials::Client);
 }
 
 void Users::changePassword(const QString &email, const QString &newPassword, const QString &password,

@@ -33,8 +33,8 @@ public:
     // "register" with {"name", "email", "password"}. Always yields a model:
     // a failed request becomes one with success false and the translation
     // key of its failure ("error.connection", "error.unknown").
-    static void registerUser(const QString &name, const QString &email, const QString &password,
-                             QObject *context, std::function<void(const RegisterModel &)> done);
+    static void registerUser(const QString &name, const QString &email, const QString &password, QObject *context,
+                             std::function<void(const RegisterModel &)> done);
     // "login" with {"email", "password"}; always yields a model, as above.
     static void loginUserLocally(const QString &email, const QString &password, QObject *context,
                                  std::function<void(const LoginModel &)> done);

@@ -42,8 +42,7 @@ void Words::getAllWords(QMap<QString, QString> parameters, QObject *context, Lis
                                            parseList, std::move(done));
 }
 
-void Words::search(const QString &email, int page, int pageSize, const QString &search, QObject *context,
-                   ListDone done)
+void Words::search(const QString &email, int page, int pageSize, const QString &search, QObject *context, ListDone done)
 {
     const Json body = {{"search", search.toStdString()},
                        {"email", email.toStdString()},
@@ -98,35 +97,33 @@ void Words::addWords(const QString &from, const QString &to, const QString &setI
     }
     const Json body = {{"set_id", setId.toStdString()}, {"words", std::move(words)}};
     const qsizetype count = pairs.size();
-    ApiInteface::post(body, QStringLiteral("words/batch"), context,
-                      [count, done = std::move(done)](const ApiResult &result) {
-                          if (!done)
-                              return;
-                          if (!result.ok()) {
-                              done(ParseResult<QList<bool>>::failure(result.fault()));
-                              return;
-                          }
-                          const auto data = result.value().find("data");
-                          if (data == result.value().end() || !data->is_array() || qsizetype(data->size()) != count) {
-                              done(ParseResult<QList<bool>>::failure(
-                                  Failure{QStringLiteral("type error: not one item per word"), Failure::Kind::Data,
-                                          result.status()}));
-                              return;
-                          }
-                          QList<bool> stored;
-                          stored.reserve(count);
-                          for (const Json &item : *data) {
-                              if (!item.is_object()) {
-                                  done(ParseResult<QList<bool>>::failure(
-                                      Failure{QStringLiteral("type error: an item is not an object"),
-                                              Failure::Kind::Data, result.status()}));
-                                  return;
-                              }
-                              const auto success = item.find("success");
-                              stored.append(success != item.end() && success->is_boolean() && success->get<bool>());
-                          }
-                          done(ParseResult<QList<bool>>::success(std::move(stored)));
-                      });
+    ApiInteface::post(
+        body, QStringLiteral("words/batch"), context, [count, done = std::move(done)](const ApiResult &result) {
+            if (!done)
+                return;
+            if (!result.ok()) {
+                done(ParseResult<QList<bool>>::failure(result.fault()));
+                return;
+            }
+            const auto data = result.value().find("data");
+            if (data == result.value().end() || !data->is_array() || qsizetype(data->size()) != count) {
+                done(ParseResult<QList<bool>>::failure(Failure{QStringLiteral("type error: not one item per word"),
+                                                               Failure::Kind::Data, result.status()}));
+                return;
+            }
+            QList<bool> stored;
+            stored.reserve(count);
+            for (const Json &item : *data) {
+                if (!item.is_object()) {
+                    done(ParseResult<QList<bool>>::failure(Failure{
+                        QStringLiteral("type error: an item is not an object"), Failure::Kind::Data, result.status()}));
+                    return;
+                }
+                const auto success = item.find("success");
+                stored.append(success != item.end() && success->is_boolean() && success->get<bool>());
+            }
+            done(ParseResult<QList<bool>>::success(std::move(stored)));
+        });
 }
 
 void Words::editWord(const QString &from, const QString &id, const QString &image, const QString &meaning,
@@ -142,15 +139,14 @@ void Words::editWord(const QString &from, const QString &id, const QString &imag
                        {"meaning", meaning.toStdString()},
                        {"set_id", setId.toStdString()},
                        {"image", image.toStdString()}};
-    ApiInteface::post(body, QStringLiteral("words/") + id, context,
-                      [done = std::move(done)](const ApiResult &result) {
-                          if (!done)
-                              return;
-                          if (result.ok())
-                              done(ParseResult<bool>::success(true));
-                          else
-                              done(ParseResult<bool>::failure(result.fault()));
-                      });
+    ApiInteface::post(body, QStringLiteral("words/") + id, context, [done = std::move(done)](const ApiResult &result) {
+        if (!done)
+            return;
+        if (result.ok())
+            done(ParseResult<bool>::success(true));
+        else
+            done(ParseResult<bool>::failure(result.fault()));
+    });
 }
 
 void Words::remove(const QString &id, QObject *context, std::function<void(const ApiResult &)> done)

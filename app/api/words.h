@@ -41,8 +41,7 @@ public:
     // reply's "success" (false when missing). An empty word or meaning gives
     // false without a request.
     static void addWord(const QString &from, const QString &meaning, const QString &setId, const QString &to,
-                        const QString &word, const std::optional<QString> &image, QObject *context,
-                        SaveDone done);
+                        const QString &word, const std::optional<QString> &image, QObject *context, SaveDone done);
     // One flag per pair of addWords, in order: whether the server stored it.
     using BatchDone = std::function<void(const ParseResult<QList<bool>> &)>;
     // POST "words/batch" with set_id and the pairs as the words of POST
@@ -59,8 +58,7 @@ public:
     // with 200, whatever the reply says; an empty word or meaning gives false
     // without a request. from and to take no part.
     static void editWord(const QString &from, const QString &id, const QString &image, const QString &meaning,
-                         const QString &setId, const QString &to, const QString &word, QObject *context,
-                         SaveDone done);
+                         const QString &setId, const QString &to, const QString &word, QObject *context, SaveDone done);
     // GET "words/delete/<id>".
     static void remove(const QString &id, QObject *context, std::function<void(const ApiResult &)> done = {});
 

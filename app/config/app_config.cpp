@@ -32,7 +32,7 @@ QString AppConfig::userConfigPath() const
     if (!explicitPath.isEmpty())
         return explicitPath;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/vocaby/vocaby.conf");
+        + QStringLiteral("/vocaby/vocaby.conf");
 }
 
 void AppConfig::loadFile(const QString &path)
@@ -101,7 +101,7 @@ QString AppConfig::localServerTokenFile()
 {
     // vocaby-server's own default data folder: $XDG_DATA_HOME/vocaby-server.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/vocaby-server/client-token");
+        + QStringLiteral("/vocaby-server/client-token");
 }
 
 QUrl AppConfig::serverRoot() const
@@ -134,10 +134,22 @@ QString AppConfig::serviceUrl(const QString &key, const QString &path) const
     return root.isEmpty() ? QString() : root.toString() + path;
 }
 
-QString AppConfig::dictionaryUrl() const { return serviceUrl(QStringLiteral("dictionary_url"), QString()); }
-QString AppConfig::imageSearchUrl() const { return serviceUrl(QStringLiteral("image_search_url"), QString()); }
-QString AppConfig::privacyUrl() const { return serviceUrl(QStringLiteral("privacy_url"), QStringLiteral("privacy")); }
-QString AppConfig::serverIconUrl() const { return serviceUrl(QStringLiteral("server_icon_url"), QStringLiteral("icon.png")); }
+QString AppConfig::dictionaryUrl() const
+{
+    return serviceUrl(QStringLiteral("dictionary_url"), QString());
+}
+QString AppConfig::imageSearchUrl() const
+{
+    return serviceUrl(QStringLiteral("image_search_url"), QString());
+}
+QString AppConfig::privacyUrl() const
+{
+    return serviceUrl(QStringLiteral("privacy_url"), QStringLiteral("privacy"));
+}
+QString AppConfig::serverIconUrl() const
+{
+    return serviceUrl(QStringLiteral("server_icon_url"), QStringLiteral("icon.png"));
+}
 
 QString AppConfig::pushUrl() const
 {

@@ -20,8 +20,7 @@ QString AccountDataController::isolated(const QString &path)
 
 AccountDataController::AccountDataController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 void AccountDataController::setBusy(bool busy)
 {
@@ -58,8 +57,8 @@ void AccountDataController::exportData()
             SnackbarHelper::showError(::tr(QStringLiteral("The file could not be saved.")));
             return;
         }
-        AccountBars::successText(::trParams(QStringLiteral("Your data was saved to @path"),
-                                            {{QStringLiteral("path"), isolated(path)}}));
+        AccountBars::successText(
+            ::trParams(QStringLiteral("Your data was saved to @path"), {{QStringLiteral("path"), isolated(path)}}));
         emit exported(path);
     });
 }

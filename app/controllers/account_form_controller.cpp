@@ -2,8 +2,7 @@
 
 AccountFormController::AccountFormController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 QVariantMap AccountFormController::errors() const
 {

@@ -8,8 +8,7 @@
 
 AiDicContriller::AiDicContriller(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 void AiDicContriller::setWordField(const QString &word)
 {

@@ -62,5 +62,5 @@ private:
     bool m_loading = false;
     std::optional<AiDicModel> m_result;
     QString m_error;
-    quint64 m_request = 0;   // number of the latest request
+    quint64 m_request = 0; // number of the latest request
 };

@@ -17,8 +17,7 @@
 
 AuthController::AuthController(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 std::optional<AuthController::UserRecord> AuthController::_readUser()
 {
@@ -84,12 +83,12 @@ void AuthController::endLocalSession(Done done)
             firebase->signOut();
         if (auto *google = registry.get<GoogleSignInService>(Channels::googleSignIn))
             google->signOut();
-        store.removeAll({QStringLiteral("firebase_auth_token"), QStringLiteral("vocaby_user_id"),
-                         QStringLiteral("session_token")},
-                        [done](bool) {
-                            if (done)
-                                done();
-                        });
+        store.removeAll(
+            {QStringLiteral("firebase_auth_token"), QStringLiteral("vocaby_user_id"), QStringLiteral("session_token")},
+            [done](bool) {
+                if (done)
+                    done();
+            });
     });
 }
 

@@ -10,8 +10,7 @@
 
 ChangePassController::ChangePassController(QObject *parent)
     : AccountFormController(parent)
-{
-}
+{}
 
 QList<QPair<QString, AccountFormController::Validator>> ChangePassController::validators() const
 {

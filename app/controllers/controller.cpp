@@ -5,8 +5,7 @@
 
 Controller::Controller(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 Controller::~Controller()
 {

@@ -19,8 +19,8 @@ void ControllerRegistry::put(Controller *controller)
         return;
     m_controllers.append(controller);
     controller->attach(Navigator::instance()->buildingRouteId());
-    qCDebug(lcControllers) << "registered" << controller->metaObject()->className()
-                           << "on route" << controller->routeId();
+    qCDebug(lcControllers) << "registered" << controller->metaObject()->className() << "on route"
+                           << controller->routeId();
     controller->onInit();
     Navigator::instance()->scheduleReady(controller->routeId());
 }

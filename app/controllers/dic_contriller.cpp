@@ -9,8 +9,7 @@
 
 DicContriller::DicContriller(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 void DicContriller::setWordField(const QString &word)
 {

@@ -50,5 +50,5 @@ private:
     bool m_loading = false;
     RecordList<DicModel> m_results;
     QString m_error;
-    quint64 m_lookup = 0;   // number of the latest lookup
+    quint64 m_lookup = 0; // number of the latest lookup
 };

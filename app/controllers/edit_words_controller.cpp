@@ -10,8 +10,7 @@
 
 EditWordsController::EditWordsController(QObject *parent)
     : SetScreenController(parent)
-{
-}
+{}
 
 void EditWordsController::onInit()
 {

@@ -16,8 +16,7 @@
 
 ExamController::ExamController(QObject *parent)
     : SetScreenController(parent)
-{
-}
+{}
 
 QStringList ExamController::requiredParameters() const
 {
@@ -28,7 +27,8 @@ QStringList ExamController::requiredParameters() const
 void ExamController::onReady()
 {
     SetScreenController::onReady();
-    const ExamLanguageType language = ExamEnum::parseExamLanguageType(parameter(QStringLiteral("lang"), QStringLiteral("en")));
+    const ExamLanguageType language =
+        ExamEnum::parseExamLanguageType(parameter(QStringLiteral("lang"), QStringLiteral("en")));
     const ExamType type = ExamEnum::parseExamType(parameter(QStringLiteral("type"), QStringLiteral("mix")));
     Exams::makeExam(AuthController::userEmail(), language, setId(), type, this,
                     [this](const ParseResult<AiExamModel> &result) {

@@ -24,8 +24,7 @@ void fileRefused(const QString &key, const QString &what)
 
 FileImportController::FileImportController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 QString FileImportController::kind() const
 {
@@ -183,11 +182,10 @@ void FileImportController::importWords()
             pictureOf.insert(entry.word, entry.picture);
     }
     std::shared_ptr<const WordFile> file = m_file;
-    WordImporter::AddBatch add = m_add ? m_add
-                                       : PictureBatch::wordsEndpoint(m_setId, m_from, m_to, std::move(pictureOf),
-                                                                     [file](const QString &name) {
-                                                                         return file->picture(name);
-                                                                     });
+    WordImporter::AddBatch add = m_add
+        ? m_add
+        : PictureBatch::wordsEndpoint(m_setId, m_from, m_to, std::move(pictureOf),
+                                      [file](const QString &name) { return file->picture(name); });
     m_cancelled = false;
     setProgress(0, int(m_entries.size()));
     setImporting(true);

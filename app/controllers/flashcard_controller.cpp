@@ -19,8 +19,7 @@ static const QString kHidden = QStringLiteral("?");
 
 FlashcardController::FlashcardController(QObject *parent)
     : SetScreenController(parent)
-{
-}
+{}
 
 void FlashcardController::onReady()
 {
@@ -48,12 +47,12 @@ void FlashcardController::onReady()
         start(given->records());
         return;
     }
-    Words::getAllWords({{QStringLiteral("set_id"), setId()}}, this,
-                       [this](const ParseResult<QList<WordModel>> &result) {
-                           if (!result.ok())
-                               FailureBar::show(result.fault(), QStringLiteral("the words of the practice were not loaded"));
-                           start(result.ok() ? result.value() : QList<WordModel>());
-                       });
+    Words::getAllWords(
+        {{QStringLiteral("set_id"), setId()}}, this, [this](const ParseResult<QList<WordModel>> &result) {
+            if (!result.ok())
+                FailureBar::show(result.fault(), QStringLiteral("the words of the practice were not loaded"));
+            start(result.ok() ? result.value() : QList<WordModel>());
+        });
 }
 
 void FlashcardController::onClose()

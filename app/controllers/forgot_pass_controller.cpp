@@ -9,8 +9,7 @@
 
 ForgotPassController::ForgotPassController(QObject *parent)
     : AccountFormController(parent)
-{
-}
+{}
 
 QList<QPair<QString, AccountFormController::Validator>> ForgotPassController::validators() const
 {

@@ -10,8 +10,7 @@
 
 ImportWordsController::ImportWordsController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 void ImportWordsController::setText(const QString &text)
 {
@@ -62,25 +61,26 @@ void ImportWordsController::submitWords()
     setProgress(0, int(pairs.size()));
     setImporting(true);
     WordImporter::AddBatch add = m_add ? m_add : WordImporter::wordsEndpoint(m_setId, m_from, m_to);
-    WordImporter::addAll(pairs, std::move(add), this,
-                         [this](const WordImporter::Result &result) {
-                             setImporting(false);
-                             // The field keeps exactly the pairs that are not stored, one
-                             // line each, so that pressing "Add" again adds nothing twice.
-                             setText((result.notAdded + result.unsent).join(QLatin1Char('\n')));
-                             if (result.added > 0)
-                                 emit wordsImported();
-                             if (!result.completed) {
-                                 FailureBar::show(result.failure, QStringLiteral("the import stopped"));
-                                 emit importFinished();
-                                 return;
-                             }
-                             emit closeRequested();
-                             if (!result.notAdded.isEmpty())
-                                 ImportBars::notAdded(int(result.notAdded.size()));
-                             emit importFinished();
-                         },
-                         [this](int done, int total) { setProgress(done, total); });
+    WordImporter::addAll(
+        pairs, std::move(add), this,
+        [this](const WordImporter::Result &result) {
+            setImporting(false);
+            // The field keeps exactly the pairs that are not stored, one
+            // line each, so that pressing "Add" again adds nothing twice.
+            setText((result.notAdded + result.unsent).join(QLatin1Char('\n')));
+            if (result.added > 0)
+                emit wordsImported();
+            if (!result.completed) {
+                FailureBar::show(result.failure, QStringLiteral("the import stopped"));
+                emit importFinished();
+                return;
+            }
+            emit closeRequested();
+            if (!result.notAdded.isEmpty())
+                ImportBars::notAdded(int(result.notAdded.size()));
+            emit importFinished();
+        },
+        [this](int done, int total) { setProgress(done, total); });
 }
 
 void ImportWordsController::generateWords()

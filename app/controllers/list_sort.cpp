@@ -7,8 +7,7 @@ SortChoice::SortChoice(QString keySetting, QString reverseSetting)
     , m_reverseSetting(std::move(reverseSetting))
     , m_key(storage().read<QString>(m_keySetting, QStringLiteral("date")))
     , m_reverse(storage().read<bool>(m_reverseSetting, true))
-{
-}
+{}
 
 void SortChoice::choose(const QString &key, bool flip)
 {

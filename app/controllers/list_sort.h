@@ -39,9 +39,8 @@ namespace ListSort {
 template<typename T, typename Field>
 void byField(QList<T> &list, bool reverse, Field field)
 {
-    std::stable_sort(list.begin(), list.end(), [&](const T &a, const T &b) {
-        return reverse ? field(b) < field(a) : field(a) < field(b);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const T &a, const T &b) { return reverse ? field(b) < field(a) : field(a) < field(b); });
 }
 
 // Orders by T::createdAt() (the creation time of the id); records whose id

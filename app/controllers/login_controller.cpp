@@ -15,8 +15,7 @@
 
 LoginController::LoginController(QObject *parent)
     : AccountFormController(parent)
-{
-}
+{}
 
 QList<QPair<QString, AccountFormController::Validator>> LoginController::validators() const
 {
@@ -79,7 +78,8 @@ void LoginController::offerActivation()
                                      if (result.ok())
                                          AccountBars::success(QStringLiteral("Activation code sent successfully"));
                                      else
-                                         FailureBar::show(result.fault(), QStringLiteral("the activation was not sent"));
+                                         FailureBar::show(result.fault(),
+                                                          QStringLiteral("the activation was not sent"));
                                  });
     };
     SnackbarHelper::showSnack(::tr(QStringLiteral("error.login.active")), ::tr(QStringLiteral("Error")), options);

@@ -12,8 +12,7 @@
 PhotosController::PhotosController(QObject *parent)
     : Controller(parent)
     , m_network(new QNetworkAccessManager(this))
-{
-}
+{}
 
 void PhotosController::setSearchText(const QString &text)
 {
@@ -92,10 +91,10 @@ void PhotosController::fetchPhotos()
             fail(QStringLiteral("Exception: Failed to load photos"));
         } else {
             const QByteArray body = reply->readAll();
-            const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
-                                                            false);
+            const auto json =
+                nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
             const bool ok = json.is_object() && json.contains("results") && json["results"].is_array()
-                            && json.contains("page_count") && json["page_count"].is_number_integer();
+                && json.contains("page_count") && json["page_count"].is_number_integer();
             if (!ok) {
                 fail(json.is_discarded() ? QStringLiteral("FormatException: the reply is not JSON")
                                          : QStringLiteral("FormatException: the reply has no results or page count"));

@@ -14,8 +14,8 @@ struct Uploads
     QList<WordPair> pairs;
     QStringList images;
     qsizetype next = 0;
-    int running = 0;      // uploads sent and not answered yet
-    bool ended = false;   // finished has run
+    int running = 0;    // uploads sent and not answered yet
+    bool ended = false; // finished has run
     QHash<QString, QString> pictureOf;
     PictureBatch::Source source;
     QPointer<QObject> context;
@@ -70,14 +70,14 @@ void uploadMore(const std::shared_ptr<Uploads> &run)
 bool PictureBatch::isAddress(const QString &picture)
 {
     return picture.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-           || picture.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+        || picture.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
 }
 
 WordImporter::AddBatch PictureBatch::wordsEndpoint(const QString &setId, const QString &from, const QString &to,
                                                    QHash<QString, QString> pictureOf, Source source)
 {
-    return [setId, from, to, pictureOf = std::move(pictureOf), source = std::move(source)](
-               const QList<WordPair> &pairs, QObject *context, WordImporter::BatchDone done) {
+    return [setId, from, to, pictureOf = std::move(pictureOf),
+            source = std::move(source)](const QList<WordPair> &pairs, QObject *context, WordImporter::BatchDone done) {
         auto run = std::make_shared<Uploads>();
         run->pairs = pairs;
         run->images = QStringList(pairs.size());

@@ -11,8 +11,7 @@
 PublicSetsController::PublicSetsController(QObject *parent)
     : SafeController(parent)
     , m_sort(QStringLiteral("sort_by_sets_public"), QStringLiteral("sort_by_revers_sets_public"))
-{
-}
+{}
 
 void PublicSetsController::onInit()
 {

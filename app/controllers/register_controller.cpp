@@ -7,8 +7,7 @@
 
 RegisterController::RegisterController(QObject *parent)
     : AccountFormController(parent)
-{
-}
+{}
 
 QList<QPair<QString, AccountFormController::Validator>> RegisterController::validators() const
 {

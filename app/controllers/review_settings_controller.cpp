@@ -8,8 +8,7 @@
 
 ReviewSettingsController::ReviewSettingsController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 static int percent(double share)
 {

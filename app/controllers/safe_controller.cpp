@@ -5,8 +5,7 @@
 
 SafeController::SafeController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 QStringList SafeController::requiredParameters() const
 {

@@ -11,8 +11,8 @@ class APP_EXPORT SafeController : public Controller
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList requiredParameters READ requiredParameters WRITE setRequiredParameters
-                   NOTIFY requiredParametersChanged)
+    Q_PROPERTY(QStringList requiredParameters READ requiredParameters WRITE setRequiredParameters NOTIFY
+                   requiredParametersChanged)
 public:
     explicit SafeController(QObject *parent = nullptr);
 

@@ -7,8 +7,7 @@
 
 SearchController::SearchController(QObject *parent)
     : SafeController(parent)
-{
-}
+{}
 
 void SearchController::setIsLoading(bool value)
 {
@@ -93,6 +92,6 @@ void SearchController::openResult(int index)
     if (index < 0 || index >= m_results.count())
         return;
     const WordModel word = m_results.get(index);
-    Navigator::instance()->push(QStringLiteral("/words?setId=") + word.setId + QStringLiteral("&from=") + word.from +
-                                QStringLiteral("&to=") + word.to);
+    Navigator::instance()->push(QStringLiteral("/words?setId=") + word.setId + QStringLiteral("&from=") + word.from
+                                + QStringLiteral("&to=") + word.to);
 }

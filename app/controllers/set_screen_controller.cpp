@@ -4,8 +4,7 @@
 
 SetScreenController::SetScreenController(QObject *parent)
     : SafeController(parent)
-{
-}
+{}
 
 QString SetScreenController::setId() const
 {

@@ -2,8 +2,7 @@
 
 SetSort::SetSort(QString keySetting, QString reverseSetting)
     : m_choice(std::move(keySetting), std::move(reverseSetting))
-{
-}
+{}
 
 void SetSort::sortTo(QList<SetModel> &sets, const QString &key, bool flip)
 {

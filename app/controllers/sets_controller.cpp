@@ -179,8 +179,8 @@ void SetsController::openSet(const QString &id)
     if (index < 0)
         return;
     const SetModel &set = m_sets.records().at(index);
-    Navigator::instance()->push(QStringLiteral("/words/?setId=%1&from=%2&to=%3")
-                                    .arg(set.id, set.from.code, set.to.code));
+    Navigator::instance()->push(
+        QStringLiteral("/words/?setId=%1&from=%2&to=%3").arg(set.id, set.from.code, set.to.code));
 }
 
 void SetsController::fetchDue()
@@ -211,7 +211,8 @@ void SetsController::reviewSet(const QString &id)
     if (index < 0)
         return;
     const SetModel &set = m_sets.records().at(index);
-    Navigator::instance()->push(QStringLiteral("/review/?setId=%1&from=%2&to=%3").arg(set.id, set.from.code, set.to.code));
+    Navigator::instance()->push(
+        QStringLiteral("/review/?setId=%1&from=%2&to=%3").arg(set.id, set.from.code, set.to.code));
 }
 
 void SetsController::reviewAll()
@@ -325,7 +326,8 @@ void SetsController::setFolders(const QString &setId, const QList<FolderModel> &
         const Step &step = steps->at(index);
         auto after = [this, done, index, step, next = weakNext.lock()](const ApiResult &result) {
             if (!result.ok()) {
-                FailureBar::show(result.fault(), QStringLiteral("folder %1 of the set was not changed").arg(step.folderId));
+                FailureBar::show(result.fault(),
+                                 QStringLiteral("folder %1 of the set was not changed").arg(step.folderId));
                 fetchAllSets();
                 if (done)
                     done(false);

@@ -12,6 +12,6 @@ struct SignInOutcome
 {
     enum class Kind { SignedIn, None, AuthFailed, Failed };
     Kind kind = Kind::None;
-    QString error;                                 // never holds a token
-    std::optional<QMap<QString, QString>> user;    // the stored record when SignedIn
+    QString error;                              // never holds a token
+    std::optional<QMap<QString, QString>> user; // the stored record when SignedIn
 };

@@ -40,8 +40,7 @@ SocialSignIn::SocialSignIn(QObject *context, Done done)
     : m_context(context)
     , m_hasContext(context != nullptr)
     , m_done(std::move(done))
-{
-}
+{}
 
 SocialSignIn *SocialSignIn::google(QObject *context, Done done)
 {
@@ -94,10 +93,10 @@ void SocialSignIn::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    m_done = nullptr;   // the learner chose to stop: nothing is reported
+    m_done = nullptr; // the learner chose to stop: nothing is reported
     qCInfo(lcAuth) << "social sign-in cancelled";
     if (!m_waitsForGoogle)
-        return;   // the step under way winds the run up when it comes back
+        return; // the step under way winds the run up when it comes back
     // Stops listening for the browser; the service's callback winds the run up.
     if (auto *google = ServiceRegistry::instance().get<GoogleSignInService>(Channels::googleSignIn))
         google->cancel();
@@ -131,30 +130,31 @@ void SocialSignIn::windUp()
 void SocialSignIn::signInToFirebase(const QString &providerId, const QString &idToken, const QString &accessToken)
 {
     auto *firebase = firebaseAuth();
-    firebase->signInWithCredential(providerId, idToken, accessToken, [this, providerId](const FirebaseAuthResult &signedIn) {
-        if (!goesOn())
-            return;
-        if (!signedIn.ok) {
-            finish(SignInOutcome::Kind::AuthFailed, signedIn.message);
-            return;
-        }
-        const FirebaseUser user = signedIn.user;
-        const bool apple = providerId == QLatin1String("apple.com");
-        if (apple && user.email.isEmpty()) {
-            finish(SignInOutcome::Kind::None);
-            return;
-        }
-        firebaseAuth()->getIdToken(false, [this, user, apple](const FirebaseAuthResult &token) {
+    firebase->signInWithCredential(
+        providerId, idToken, accessToken, [this, providerId](const FirebaseAuthResult &signedIn) {
             if (!goesOn())
                 return;
-            if (!token.ok) {
-                finish(SignInOutcome::Kind::AuthFailed, token.message);
+            if (!signedIn.ok) {
+                finish(SignInOutcome::Kind::AuthFailed, signedIn.message);
                 return;
             }
-            const QString name = apple ? nameOrEmailPart(user.displayName, user.email) : user.displayName;
-            registerWithServer(user, name, token.idToken);
+            const FirebaseUser user = signedIn.user;
+            const bool apple = providerId == QLatin1String("apple.com");
+            if (apple && user.email.isEmpty()) {
+                finish(SignInOutcome::Kind::None);
+                return;
+            }
+            firebaseAuth()->getIdToken(false, [this, user, apple](const FirebaseAuthResult &token) {
+                if (!goesOn())
+                    return;
+                if (!token.ok) {
+                    finish(SignInOutcome::Kind::AuthFailed, token.message);
+                    return;
+                }
+                const QString name = apple ? nameOrEmailPart(user.displayName, user.email) : user.displayName;
+                registerWithServer(user, name, token.idToken);
+            });
         });
-    });
 }
 
 void SocialSignIn::registerWithServer(const FirebaseUser &user, const QString &name, const QString &identityToken)
@@ -177,8 +177,7 @@ void SocialSignIn::registerWithServer(const FirebaseUser &user, const QString &n
     });
 }
 
-void SocialSignIn::store(Json record, const QString &userId, const QString &sessionToken,
-                         const QString &identityToken)
+void SocialSignIn::store(Json record, const QString &userId, const QString &sessionToken, const QString &identityToken)
 {
     record["uid"] = utf8(userId);
     record.erase("refreshToken");

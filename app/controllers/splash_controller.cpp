@@ -16,8 +16,7 @@
 
 SplashController::SplashController(QObject *parent)
     : Controller(parent)
-{
-}
+{}
 
 SplashController::~SplashController()
 {
@@ -35,9 +34,8 @@ void SplashController::onInit()
     if (!language.isValid())
         return;
     LanguageHelper::instance().changeLanguage(language.toString());
-    QTimer::singleShot(languageRouteDelayMs, Navigator::instance(), [] {
-        Navigator::instance()->replaceAll(QStringLiteral("/splash"));
-    });
+    QTimer::singleShot(languageRouteDelayMs, Navigator::instance(),
+                       [] { Navigator::instance()->replaceAll(QStringLiteral("/splash")); });
 }
 
 void SplashController::setBusy(bool busy)

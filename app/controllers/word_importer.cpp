@@ -141,8 +141,7 @@ WordImporter::AddBatch WordImporter::wordsEndpoint(const QString &setId, const Q
 }
 
 void WordImporter::storeBatch(const QString &setId, const QString &from, const QString &to,
-                              const QList<WordPair> &pairs, const QStringList &images, QObject *context,
-                              BatchDone done)
+                              const QList<WordPair> &pairs, const QStringList &images, QObject *context, BatchDone done)
 {
     const qsizetype count = pairs.size();
     Words::addWords(
@@ -164,7 +163,7 @@ void WordImporter::storeBatch(const QString &setId, const QString &from, const Q
 WordImporter::Outcome WordImporter::outcomeOf(const Failure &failure)
 {
     const bool refusal = failure.kind == Failure::Kind::Refused && failure.status >= 400 && failure.status < 500
-                         && failure.status != 401 && failure.status != 429;
+        && failure.status != 401 && failure.status != 429;
     return refusal ? Outcome::Refused : Outcome::Failed;
 }
 

@@ -39,13 +39,14 @@ public:
 
     struct Result
     {
-        bool completed = true; // false when a request failed or Stop said so, and the import stopped there
+        bool completed = true;  // false when a request failed or Stop said so, and the import stopped there
         bool cancelled = false; // Stop said so
-        Failure failure;       // why it stopped, when a request failed
-        QStringList notAdded;  // "word=meaning" of each refused pair, in order
-        QStringList unsent;    // "word=meaning" of the first failed (or, cancelled, unsent) pair and of every pair after it
-        int sent = 0;          // pairs sent (in batches)
-        int added = 0;         // pairs the server stored
+        Failure failure;        // why it stopped, when a request failed
+        QStringList notAdded;   // "word=meaning" of each refused pair, in order
+        QStringList
+            unsent;    // "word=meaning" of the first failed (or, cancelled, unsent) pair and of every pair after it
+        int sent = 0;  // pairs sent (in batches)
+        int added = 0; // pairs the server stored
     };
     using Done = std::function<void(const Result &result)>;
 
@@ -77,8 +78,8 @@ public:
     // destroyed first (at once when there are no pairs). When stop says so
     // before a batch, the import ends there as cancelled: that batch and
     // those after it are noted as unsent.
-    static void addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done,
-                       Progress progress = {}, Stop stop = {});
+    static void addAll(const QList<WordPair> &pairs, AddBatch add, QObject *context, Done done, Progress progress = {},
+                       Stop stop = {});
 
     // Words::addWords for one batch of the set (word and meaning go in lower
     // case; no "image"). A refusal of the whole request refuses its pairs.

@@ -26,8 +26,7 @@
 WordsController::WordsController(QObject *parent)
     : SetScreenController(parent)
     , m_sort(QStringLiteral("sort_by_words"), QStringLiteral("sort_by_revers_words"))
-{
-}
+{}
 
 QStringList WordsController::requiredParameters() const
 {
@@ -212,9 +211,9 @@ bool WordsController::exportCsv(const QUrl &file)
 
 void WordsController::exportCsvAs()
 {
-    const QString path = QFileDialog::getSaveFileName(nullptr, ::tr(QStringLiteral("Export to CSV")),
-                                                      QDir::home().filePath(QStringLiteral("words.csv")),
-                                                      ::tr(QStringLiteral("export.csv.filter")) + QStringLiteral(" (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        nullptr, ::tr(QStringLiteral("Export to CSV")), QDir::home().filePath(QStringLiteral("words.csv")),
+        ::tr(QStringLiteral("export.csv.filter")) + QStringLiteral(" (*.csv)"));
     if (!path.isEmpty())
         exportCsv(QUrl::fromLocalFile(path));
 }
@@ -241,7 +240,8 @@ void WordsController::aiContent()
                         }
                         const AiResponceModel &reply = result.value();
                         if (!reply.success || !reply.data) {
-                            SnackbarHelper::showError(::tr(reply.message.isEmpty() ? QStringLiteral("error.unknown") : reply.message));
+                            SnackbarHelper::showError(
+                                ::tr(reply.message.isEmpty() ? QStringLiteral("error.unknown") : reply.message));
                             return;
                         }
                         emit aiContentReady(reply.data->answer, reply.data->rtl);
@@ -290,9 +290,9 @@ void WordsController::exam()
 
 void WordsController::startExam(const QString &lang, const QString &type)
 {
-    Navigator::instance()->push(routeOf(QStringLiteral("exam")) + QStringLiteral("&lang=%1&type=%2").arg(lang, type),
-                                QVariantMap{{QStringLiteral("words"), wordsArgument()},
-                                            {QStringLiteral("type"), QStringLiteral("mix")}});
+    Navigator::instance()->push(
+        routeOf(QStringLiteral("exam")) + QStringLiteral("&lang=%1&type=%2").arg(lang, type),
+        QVariantMap{{QStringLiteral("words"), wordsArgument()}, {QStringLiteral("type"), QStringLiteral("mix")}});
 }
 
 void WordsController::backToSets()

@@ -11,8 +11,8 @@ QString LanguageModel::flag() const
 
 bool LanguageModel::isRtl() const
 {
-    static const QStringList rtl = {QStringLiteral("ar"), QStringLiteral("fa"), QStringLiteral("he"),
-                                    QStringLiteral("ur"), QStringLiteral("ps"), QStringLiteral("sd"),
+    static const QStringList rtl = {QStringLiteral("ar"),  QStringLiteral("fa"), QStringLiteral("he"),
+                                    QStringLiteral("ur"),  QStringLiteral("ps"), QStringLiteral("sd"),
                                     QStringLiteral("ckb"), QStringLiteral("ku")};
     return rtl.contains(code);
 }

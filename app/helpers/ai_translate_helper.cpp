@@ -11,8 +11,7 @@
 
 AiTranslateHelper::AiTranslateHelper(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 AiTranslateHelper *AiTranslateHelper::instance()
 {
@@ -48,8 +47,8 @@ void AiTranslateHelper::wordOf(const QString &meaning, const QString &from, cons
     translate(meaning, targetName(to), sourceName(from), context, std::move(done));
 }
 
-void AiTranslateHelper::translate(const QString &text, const QString &fromName, const QString &toName,
-                                  QObject *context, Done done)
+void AiTranslateHelper::translate(const QString &text, const QString &fromName, const QString &toName, QObject *context,
+                                  Done done)
 {
     if (text.isEmpty())
         return;

@@ -32,8 +32,7 @@ AppTranslations *AppTranslations::create(QQmlEngine *, QJSEngine *)
 
 AppTranslations::AppTranslations(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void AppTranslations::clear()
 {
@@ -95,8 +94,7 @@ QHash<QString, QString> AppTranslations::readTable(const QString &filePath)
     }
     const auto json = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
     if (!json.is_object()) {
-        qCWarning(lcTranslations) << "translation file" << filePath
-                                  << "is not a JSON object - showing the keys";
+        qCWarning(lcTranslations) << "translation file" << filePath << "is not a JSON object - showing the keys";
         return table;
     }
     for (const auto &[key, value] : json.items()) {

@@ -81,7 +81,7 @@ QRectF FlashCardsPdf::cell(int index, int count)
 
 std::optional<QString> FlashCardsPdf::assetFontFamily()
 {
-    static std::optional<QString> family = [] () -> std::optional<QString> {
+    static std::optional<QString> family = []() -> std::optional<QString> {
         QFile file(QStringLiteral(":/assets/pdf.ttf"));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -100,15 +100,24 @@ QStringList FlashCardsPdf::scriptFontFamilies()
         // TrueType outlines only: the PDF writer embeds those as text that
         // readers can search and copy.
         static const char *const files[] = {
-            "fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", "fonts/truetype/noto/NotoSansBengali-Regular.ttf",
-            "fonts/truetype/noto/NotoSansGurmukhi-Regular.ttf",   "fonts/truetype/noto/NotoSansGujarati-Regular.ttf",
-            "fonts/truetype/noto/NotoSansOriya-Regular.ttf",      "fonts/truetype/noto/NotoSansTamil-Regular.ttf",
-            "fonts/truetype/noto/NotoSansTelugu-Regular.ttf",     "fonts/truetype/noto/NotoSansKannada-Regular.ttf",
-            "fonts/truetype/noto/NotoSansMalayalam-Regular.ttf",  "fonts/truetype/noto/NotoSansSinhala-Regular.ttf",
-            "fonts/truetype/noto/NotoSansThai-Regular.ttf",       "fonts/truetype/noto/NotoSansLao-Regular.ttf",
-            "fonts/truetype/noto/NotoSansKhmer-Regular.ttf",      "fonts/truetype/noto/NotoSansMyanmar-Regular.ttf",
-            "fonts/truetype/noto/NotoSansGeorgian-Regular.ttf",   "fonts/truetype/noto/NotoSansArmenian-Regular.ttf",
-            "fonts/truetype/noto/NotoSansEthiopic-Regular.ttf",   "fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+            "fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+            "fonts/truetype/noto/NotoSansBengali-Regular.ttf",
+            "fonts/truetype/noto/NotoSansGurmukhi-Regular.ttf",
+            "fonts/truetype/noto/NotoSansGujarati-Regular.ttf",
+            "fonts/truetype/noto/NotoSansOriya-Regular.ttf",
+            "fonts/truetype/noto/NotoSansTamil-Regular.ttf",
+            "fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
+            "fonts/truetype/noto/NotoSansKannada-Regular.ttf",
+            "fonts/truetype/noto/NotoSansMalayalam-Regular.ttf",
+            "fonts/truetype/noto/NotoSansSinhala-Regular.ttf",
+            "fonts/truetype/noto/NotoSansThai-Regular.ttf",
+            "fonts/truetype/noto/NotoSansLao-Regular.ttf",
+            "fonts/truetype/noto/NotoSansKhmer-Regular.ttf",
+            "fonts/truetype/noto/NotoSansMyanmar-Regular.ttf",
+            "fonts/truetype/noto/NotoSansGeorgian-Regular.ttf",
+            "fonts/truetype/noto/NotoSansArmenian-Regular.ttf",
+            "fonts/truetype/noto/NotoSansEthiopic-Regular.ttf",
+            "fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
             "fonts/truetype/wqy/wqy-microhei.ttc", // Chinese, Japanese kana and Korean Hangul
         };
         QStringList out;
@@ -150,8 +159,8 @@ static QByteArray emptyDocument()
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
     for (qsizetype offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -168,8 +177,8 @@ QByteArray FlashCardsPdf::document(const QList<Page> &pages)
         writer.setCreator(QStringLiteral("Vocaby"));
         // The writer would round the margins to whole points; the cards are
         // placed from the page's corner instead.
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                         QPageLayout::Point));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         QPainter painter(&writer);
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (i > 0)

@@ -25,7 +25,7 @@ QString LocalTimeZone::offsetText(int offsetSeconds)
 {
     const int minutes = std::abs(offsetSeconds) / 60;
     return QStringLiteral("%1%2:%3")
-            .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }

@@ -11,8 +11,7 @@ Q_LOGGING_CATEGORY(lcPlaySound, "vocaby.speech")
 
 PlaySound::PlaySound(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 PlaySound *PlaySound::instance()
 {

@@ -16,8 +16,7 @@ SnackbarHelper *SnackbarHelper::create(QQmlEngine *, QJSEngine *)
 
 SnackbarHelper::SnackbarHelper(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 SnackController *SnackbarHelper::display(SnackController *snack)
 {
@@ -48,8 +47,7 @@ SnackController *SnackbarHelper::showError(const QString &message)
     return showSnack(message, ::tr(QStringLiteral("Error")), options);
 }
 
-SnackController *SnackbarHelper::showSnack(const QString &message, const QString &title,
-                                           const SnackOptions &options)
+SnackController *SnackbarHelper::showSnack(const QString &message, const QString &title, const SnackOptions &options)
 {
     auto *snack = new SnackController(instance());
     snack->message = message;
@@ -66,8 +64,7 @@ SnackController *SnackbarHelper::showSnack(const QString &message, const QString
     return instance()->display(snack);
 }
 
-SnackController *SnackbarHelper::show(const QString &message, const QString &title,
-                                      const QVariantMap &options)
+SnackController *SnackbarHelper::show(const QString &message, const QString &title, const QVariantMap &options)
 {
     SnackOptions native;
     if (options.contains(QStringLiteral("backgroundColor")))

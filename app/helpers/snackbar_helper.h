@@ -41,8 +41,7 @@ public:
     static SnackbarHelper *instance();
     static SnackbarHelper *create(QQmlEngine *, QJSEngine *);
 
-    static SnackController *showSnack(const QString &message, const QString &title,
-                                      const SnackOptions &options = {});
+    static SnackController *showSnack(const QString &message, const QString &title, const SnackOptions &options = {});
     // The "Error" bar: the message as given, a "Close" button that closes
     // every bar.
     static SnackController *showError(const QString &message);
@@ -51,8 +50,7 @@ public:
 
     // QML form: options is a map with the same names as SnackOptions
     // ("onPress" a function, "position" "top" or "bottom").
-    Q_INVOKABLE SnackController *show(const QString &message, const QString &title,
-                                      const QVariantMap &options = {});
+    Q_INVOKABLE SnackController *show(const QString &message, const QString &title, const QVariantMap &options = {});
     Q_INVOKABLE void closeAllBars() { closeAll(); }
     Q_INVOKABLE void closeLastBar() { closeLast(); }
     // The bar's button: run its action, then close every tracked bar.

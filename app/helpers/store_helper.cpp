@@ -27,8 +27,7 @@ const QString secretsService = QStringLiteral("org.freedesktop.secrets");
 // The text form of a value that is neither a text nor a boolean.
 QString textForm(const QVariant &value)
 {
-    if (value.metaType().id() == QMetaType::QStringList
-        || value.metaType().id() == QMetaType::QVariantList) {
+    if (value.metaType().id() == QMetaType::QStringList || value.metaType().id() == QMetaType::QVariantList) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const QVariant &item : value.toList())
             list.push_back(item.toString().toStdString());
@@ -58,8 +57,7 @@ StoreHelper &storage()
 
 StoreHelper::StoreHelper(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 StoreHelper::~StoreHelper() = default;
 
@@ -76,7 +74,7 @@ bool StoreHelper::isSecretKey(const QString &key)
 QString StoreHelper::secretFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/vocaby/secrets.json");
+        + QStringLiteral("/vocaby/secrets.json");
 }
 
 void StoreHelper::init(Done done)
@@ -162,7 +160,7 @@ void StoreHelper::useFileBackend(const QString &reason)
         return;
     m_backend = SecretBackend::File;
     qCWarning(lcStore).noquote() << "protected credential storage unavailable (" + reason
-                                        + "); secrets kept in the owner-only file"
+            + "); secrets kept in the owner-only file"
                                  << secretFilePath();
 }
 

@@ -99,19 +99,23 @@ inline T StoreHelper::read(const QString &, const T &fallback) const
     return fallback;
 }
 
-template<> inline QString StoreHelper::read<QString>(const QString &key, const QString &fallback) const
+template<>
+inline QString StoreHelper::read<QString>(const QString &key, const QString &fallback) const
 {
     return readString(key, fallback);
 }
-template<> inline bool StoreHelper::read<bool>(const QString &key, const bool &fallback) const
+template<>
+inline bool StoreHelper::read<bool>(const QString &key, const bool &fallback) const
 {
     return readBool(key, fallback);
 }
-template<> inline int StoreHelper::read<int>(const QString &key, const int &fallback) const
+template<>
+inline int StoreHelper::read<int>(const QString &key, const int &fallback) const
 {
     return readInt(key, fallback);
 }
-template<> inline double StoreHelper::read<double>(const QString &key, const double &fallback) const
+template<>
+inline double StoreHelper::read<double>(const QString &key, const double &fallback) const
 {
     return readDouble(key, fallback);
 }

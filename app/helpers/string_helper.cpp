@@ -25,8 +25,7 @@ QString StringHelper::sub(const QString &text)
     qsizetype units = 0;
     qsizetype count = 0;
     while (units < text.size() && count < limit) {
-        if (text.at(units).isHighSurrogate() && units + 1 < text.size()
-            && text.at(units + 1).isLowSurrogate())
+        if (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate())
             ++units;
         ++units;
         ++count;

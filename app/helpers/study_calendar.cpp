@@ -57,8 +57,9 @@ QVariantList StudyCalendar::months(const QDate &today, const QLocale &locale)
         if (column - last < 3)
             continue;
         last = column;
-        list.append(QVariantMap{{QStringLiteral("column"), column},
-                                {QStringLiteral("label"), locale.standaloneMonthName(day.month(), QLocale::ShortFormat)}});
+        list.append(
+            QVariantMap{{QStringLiteral("column"), column},
+                        {QStringLiteral("label"), locale.standaloneMonthName(day.month(), QLocale::ShortFormat)}});
     }
     return list;
 }

@@ -13,8 +13,7 @@ static const Qt::KeyboardModifiers kCounted = Qt::ControlModifier | Qt::AltModif
 
 StudyKeys::StudyKeys(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 StudyKeys *StudyKeys::instance()
 {
@@ -36,9 +35,14 @@ const QList<StudyKeys::Action> &StudyKeys::catalogue()
     const QStringList exam{QStringLiteral("exam")};
     const QStringList screen{QStringLiteral("screen")};
     static const QList<Action> actions = {
-        {QStringLiteral("show"), QStringLiteral("Show or hide the answer"), flashcard,
+        {QStringLiteral("show"),
+         QStringLiteral("Show or hide the answer"),
+         flashcard,
          {QStringLiteral("Space"), QStringLiteral("Return"), QStringLiteral("Enter")}},
-        {QStringLiteral("dontKnow"), QStringLiteral("I dont know"), flashcard, {QStringLiteral("1"), QStringLiteral("Left")}},
+        {QStringLiteral("dontKnow"),
+         QStringLiteral("I dont know"),
+         flashcard,
+         {QStringLiteral("1"), QStringLiteral("Left")}},
         {QStringLiteral("know"), QStringLiteral("I know"), flashcard, {QStringLiteral("2"), QStringLiteral("Right")}},
         {QStringLiteral("edit"), QStringLiteral("Edit"), flashcard, {QStringLiteral("E")}},
         {QStringLiteral("speak"), QStringLiteral("Pronounce"), flashcard, {QStringLiteral("R")}},
@@ -50,7 +54,9 @@ const QList<StudyKeys::Action> &StudyKeys::catalogue()
         {QStringLiteral("yes"), QStringLiteral("Yes"), exam, {QStringLiteral("Y")}},
         {QStringLiteral("no"), QStringLiteral("No"), exam, {QStringLiteral("N")}},
         {QStringLiteral("leave"), QStringLiteral("Leave the screen"), study, {QStringLiteral("Esc")}},
-        {QStringLiteral("help"), QStringLiteral("Keyboard shortcuts"), study + screen,
+        {QStringLiteral("help"),
+         QStringLiteral("Keyboard shortcuts"),
+         study + screen,
          {QStringLiteral("F1"), QStringLiteral("?")}},
         {QStringLiteral("add"), QStringLiteral("Add a set or a word"), screen, {QStringLiteral("Ctrl+N")}},
         {QStringLiteral("search"), QStringLiteral("Search"), screen, {QStringLiteral("Ctrl+F")}},
@@ -83,8 +89,8 @@ QVariantList StudyKeys::actionList() const
     for (const Action &entry : catalogue()) {
         list.append(QVariantMap{{QStringLiteral("name"), entry.name},
                                 {QStringLiteral("label"), entry.label},
-                                {QStringLiteral("number"), entry.name.startsWith(QLatin1String("option"))
-                                                                   ? entry.name.right(1) : QString()},
+                                {QStringLiteral("number"),
+                                 entry.name.startsWith(QLatin1String("option")) ? entry.name.right(1) : QString()},
                                 {QStringLiteral("keys"), shownKeys(entry.name)},
                                 {QStringLiteral("contexts"), entry.contexts}});
     }
@@ -177,9 +183,9 @@ QString StudyKeys::sequenceOf(int key, int modifiers, quint32 nativeScanCode)
 QString StudyKeys::shownText(const QString &sequence)
 {
     static const QHash<QString, QString> symbols{
-        {QStringLiteral("Left"), QStringLiteral("←")},    {QStringLiteral("Right"), QStringLiteral("→")},
-        {QStringLiteral("Up"), QStringLiteral("↑")},      {QStringLiteral("Down"), QStringLiteral("↓")},
-        {QStringLiteral("Return"), QStringLiteral("↵")},  {QStringLiteral("Enter"), QStringLiteral("↵")},
+        {QStringLiteral("Left"), QStringLiteral("←")},   {QStringLiteral("Right"), QStringLiteral("→")},
+        {QStringLiteral("Up"), QStringLiteral("↑")},     {QStringLiteral("Down"), QStringLiteral("↓")},
+        {QStringLiteral("Return"), QStringLiteral("↵")}, {QStringLiteral("Enter"), QStringLiteral("↵")},
         {QStringLiteral("Esc"), QStringLiteral("Esc")},
     };
     if (sequence == QLatin1String("Space"))

@@ -54,9 +54,9 @@ AnkiPackage::AnkiPackage(const QString &path)
         generation = Generation::Anki21;
     }
     m_latest = generation == Generation::Anki21b;
-    const QString name = m_latest ? QStringLiteral("collection.anki21b")
-                         : generation == Generation::Anki21 ? QStringLiteral("collection.anki21")
-                                                            : QStringLiteral("collection.anki2");
+    const QString name = m_latest          ? QStringLiteral("collection.anki21b")
+        : generation == Generation::Anki21 ? QStringLiteral("collection.anki21")
+                                           : QStringLiteral("collection.anki2");
     if (!m_zip->contains(name)) {
         m_error = notDeck;
         return;

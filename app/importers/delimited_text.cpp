@@ -13,7 +13,7 @@ QList<QStringList> DelimitedText::parse(const QString &text, QChar delimiter)
     QList<QStringList> rows;
     QStringList row;
     QString field;
-    bool quoted = false;     // inside a quoted field
+    bool quoted = false;      // inside a quoted field
     bool fieldQuoted = false; // the field began with a quote
     bool rowHasText = false;
     auto endField = [&] {

@@ -14,7 +14,9 @@
 class APP_EXPORT ProtobufReader
 {
 public:
-    explicit ProtobufReader(const QByteArray &message) : m_data(message) {}
+    explicit ProtobufReader(const QByteArray &message)
+        : m_data(message)
+    {}
 
     // Moves to the next field; false at the end or on damage (see ok()).
     bool next();

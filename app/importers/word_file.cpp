@@ -19,8 +19,8 @@ const QStringList &wordNames()
 
 const QStringList &meaningNames()
 {
-    static const QStringList names = {QStringLiteral("meaning"), QStringLiteral("definition"),
-                                      QStringLiteral("back"), QStringLiteral("translation")};
+    static const QStringList names = {QStringLiteral("meaning"), QStringLiteral("definition"), QStringLiteral("back"),
+                                      QStringLiteral("translation")};
     return names;
 }
 

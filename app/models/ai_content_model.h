@@ -13,7 +13,7 @@
 class APP_EXPORT AiContentModel
 {
 public:
-    QString answer; // "answer", any value turned into text
+    QString answer;   // "answer", any value turned into text
     bool rtl = false; // "rtl", required boolean
 
     // None when the object lacks a boolean "rtl".

@@ -12,7 +12,8 @@ ParseResult<FlashcardModel> FlashcardModel::fromJson(const nlohmann::ordered_jso
         model.passed = JsonFields::requiredBool(record, "passed");
         return ParseResult<FlashcardModel>::success(model);
     } catch (const std::exception &error) {
-        return ParseResult<FlashcardModel>::failure(QStringLiteral("flashcard result: ") + QString::fromUtf8(error.what()));
+        return ParseResult<FlashcardModel>::failure(QStringLiteral("flashcard result: ")
+                                                    + QString::fromUtf8(error.what()));
     }
 }
 

@@ -2,8 +2,7 @@
 
 ListRow::ListRow(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void ListRow::setModel(RecordListModel *model)
 {

@@ -51,15 +51,13 @@ ParseResult<PagingModel> PagingModel::fromJson(const json &paging)
     PagingModel model;
     QString error;
     const bool ok = readInt(paging, "total", model.total, error) && readInt(paging, "count", model.count, error)
-                    && readInt(paging, "page", model.page, error)
-                    && readInt(paging, "pageSize", model.pageSize, error)
-                    && readInt(paging, "toEnd", model.toEnd, error)
-                    && readInt(paging, "rangeTo", model.rangeTo, error)
-                    && readInt(paging, "rangeFrom", model.rangeFrom, error)
-                    && readBool(paging, "disableFirst", model.disableFirst, error)
-                    && readBool(paging, "disableLast", model.disableLast, error)
-                    && readText(paging, "orderBy", model.orderBy, error)
-                    && readBool(paging, "orderReverse", model.orderReverse, error);
+        && readInt(paging, "page", model.page, error) && readInt(paging, "pageSize", model.pageSize, error)
+        && readInt(paging, "toEnd", model.toEnd, error) && readInt(paging, "rangeTo", model.rangeTo, error)
+        && readInt(paging, "rangeFrom", model.rangeFrom, error)
+        && readBool(paging, "disableFirst", model.disableFirst, error)
+        && readBool(paging, "disableLast", model.disableLast, error)
+        && readText(paging, "orderBy", model.orderBy, error)
+        && readBool(paging, "orderReverse", model.orderReverse, error);
     if (!ok)
         return ParseResult<PagingModel>::failure(error);
     return ParseResult<PagingModel>::success(model);

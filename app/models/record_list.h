@@ -18,8 +18,7 @@ class RecordList : public RecordListModel
 public:
     explicit RecordList(const QByteArray &idRole = QByteArrayLiteral("recordId"), QObject *parent = nullptr)
         : RecordListModel(T::staticMetaObject, idRole, parent)
-    {
-    }
+    {}
 
     // The list behind a QObject (from QML, say); null when it holds another type.
     static RecordList<T> *from(QObject *object)

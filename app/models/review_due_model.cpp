@@ -18,6 +18,7 @@ ParseResult<ReviewDueModel> ReviewDueModel::fromJson(const nlohmann::ordered_jso
         }
         return ParseResult<ReviewDueModel>::success(std::move(model));
     } catch (const std::exception &error) {
-        return ParseResult<ReviewDueModel>::failure(QStringLiteral("review counts: ") + QString::fromUtf8(error.what()));
+        return ParseResult<ReviewDueModel>::failure(QStringLiteral("review counts: ")
+                                                    + QString::fromUtf8(error.what()));
     }
 }

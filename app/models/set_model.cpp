@@ -26,10 +26,10 @@ ParseResult<SetModel> SetModel::fromJson(const nlohmann::ordered_json &json)
         set.title = requiredText(json, "title");
         set.description = requiredText(json, "description");
         set.email = requiredText(json, "email");
-        set.from = LanguageCore::findFromCode(optionalText(json, "from").value_or(QStringLiteral("en")),
-                                              QStringLiteral("en"));
-        set.to = LanguageCore::findFromCode(optionalText(json, "to").value_or(QStringLiteral("fa")),
-                                            QStringLiteral("fa"));
+        set.from =
+            LanguageCore::findFromCode(optionalText(json, "from").value_or(QStringLiteral("en")), QStringLiteral("en"));
+        set.to =
+            LanguageCore::findFromCode(optionalText(json, "to").value_or(QStringLiteral("fa")), QStringLiteral("fa"));
         set.isPublic = boolean(json, "is_public", false);
         set.flashcardPercentage = static_cast<int>(requiredInteger(json, "flashcard_percentage"));
         set.flashcardPassedCount = static_cast<int>(requiredInteger(json, "flashcard_passed_count"));

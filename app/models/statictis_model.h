@@ -19,8 +19,8 @@ class APP_EXPORT StatictisChartModel
     Q_PROPERTY(qint64 countFailed MEMBER countFailed)
     Q_PROPERTY(QString date MEMBER date)
 public:
-    qint64 countPassed = 0;             // words memorised that day
-    qint64 countFailed = 0;             // words failed that day
+    qint64 countPassed = 0;                   // words memorised that day
+    qint64 countFailed = 0;                   // words failed that day
     QString date = QStringLiteral("Unknown"); // the day's label, shown as sent
 
     // Missing members take their defaults; another JSON type throws.

@@ -38,6 +38,7 @@ ParseResult<StudyHistoryModel> StudyHistoryModel::fromJson(const nlohmann::order
         model.reviewsPassed = requiredInteger(retention, "passed");
         return ParseResult<StudyHistoryModel>::success(std::move(model));
     } catch (const std::exception &error) {
-        return ParseResult<StudyHistoryModel>::failure(QStringLiteral("study history: ") + QString::fromUtf8(error.what()));
+        return ParseResult<StudyHistoryModel>::failure(QStringLiteral("study history: ")
+                                                       + QString::fromUtf8(error.what()));
     }
 }

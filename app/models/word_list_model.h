@@ -13,6 +13,5 @@ class APP_EXPORT WordListModel : public RecordList<WordModel>
 public:
     explicit WordListModel(QObject *parent = nullptr)
         : RecordList(QByteArrayLiteral("wordId"), parent)
-    {
-    }
+    {}
 };

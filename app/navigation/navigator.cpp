@@ -24,8 +24,7 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
 Navigator::Navigator(QObject *parent)
     : QObject(parent)
     , m_observer(std::make_unique<MyRouteObserver>())
-{
-}
+{}
 
 void Navigator::setObserver(std::unique_ptr<MyRouteObserver> observer)
 {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-
 // The five navigation operations over the page stack, and the record of which
 // routes (and dialogs) are open. The QML shell performs the page changes this
 // object asks for through its signals; everything else (controllers, guards,

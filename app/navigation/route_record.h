@@ -12,9 +12,9 @@
 struct RouteRecord
 {
     int id = 0;
-    QString address;      // as the caller wrote it, e.g. "/words/?setId=..."
-    QString path;         // the matched route's path pattern, e.g. "/words"
-    QString page;         // the QML page of the route
+    QString address; // as the caller wrote it, e.g. "/words/?setId=..."
+    QString path;    // the matched route's path pattern, e.g. "/words"
+    QString page;    // the QML page of the route
     QVariantMap parameters;
     QVariant arguments;
     bool isPopup = false;

@@ -21,8 +21,7 @@ PushNotifications &PushNotifications::instance()
 
 PushNotifications::PushNotifications(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 QString PushNotifications::currentToken()
 {
@@ -44,9 +43,8 @@ void PushNotifications::notificationInit()
         qCInfo(lcPush) << "no messaging service: push messages are off";
         return;
     }
-    messaging->requestPermission(PushPermissionRequest(), [messaging](MessagingService::Permission) {
-        instance().subscribe(messaging);
-    });
+    messaging->requestPermission(PushPermissionRequest(),
+                                 [messaging](MessagingService::Permission) { instance().subscribe(messaging); });
 }
 
 void PushNotifications::subscribe(MessagingService *messaging)

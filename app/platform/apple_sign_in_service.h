@@ -11,12 +11,12 @@
 struct AppleSignInResult
 {
     bool ok = false;
-    QString error;           // readable text when not ok
+    QString error; // readable text when not ok
     QString userIdentifier;
     QString email;
     QString givenName;
     QString familyName;
-    QString identityToken;   // secret
+    QString identityToken; // secret
 };
 
 // Sign in with an Apple ID. Only macOS offers it; on other systems

@@ -19,4 +19,4 @@ inline const QString share = QStringLiteral("vocaby/share");
 inline const QString preferences = QStringLiteral("vocaby/shared_preferences");
 inline const QString appleSignIn = QStringLiteral("vocaby/sign_in_with_apple");
 inline const QString urlLauncher = QStringLiteral("vocaby/url_launcher");
-}
+} // namespace Channels

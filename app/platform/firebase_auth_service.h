@@ -17,12 +17,12 @@ struct FirebaseUser
     QString photoUrl;
     QString phoneNumber;
     QString tenantId;
-    QString providerId;          // "google.com", ...
-    QString refreshToken;        // secret: never log it
+    QString providerId;   // "google.com", ...
+    QString refreshToken; // secret: never log it
     bool emailVerified = false;
     bool isAnonymous = false;
-    QDateTime creationTime;      // UTC; invalid when unknown
-    QDateTime lastSignInTime;    // UTC; invalid when unknown
+    QDateTime creationTime;   // UTC; invalid when unknown
+    QDateTime lastSignInTime; // UTC; invalid when unknown
 };
 
 // Outcome of a call to the identity service. On failure `code` is a short
@@ -34,9 +34,9 @@ struct FirebaseAuthResult
     bool ok = false;
     QString code;
     QString message;
-    FirebaseUser user;           // set by signInWithCredential on success
-    QString idToken;             // set by signInWithCredential and getIdToken on success; secret
-    QDateTime idTokenExpiresAt;  // UTC
+    FirebaseUser user;          // set by signInWithCredential on success
+    QString idToken;            // set by signInWithCredential and getIdToken on success; secret
+    QDateTime idTokenExpiresAt; // UTC
 };
 
 // Firebase Authentication. Every callback runs later on the event loop,
@@ -55,8 +55,8 @@ public:
     // Signs in with a credential of an identity provider ("google.com":
     // the provider's identity token and/or access token). On success the
     // user becomes the current user.
-    virtual void signInWithCredential(const QString &providerId, const QString &idToken,
-                                      const QString &accessToken, Callback done) = 0;
+    virtual void signInWithCredential(const QString &providerId, const QString &idToken, const QString &accessToken,
+                                      Callback done) = 0;
     // The current user's identity token; refreshed first when it expires
     // within five minutes or when forceRefresh is true.
     virtual void getIdToken(bool forceRefresh, Callback done) = 0;

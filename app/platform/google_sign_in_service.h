@@ -10,7 +10,7 @@
 // A Google account after a sign-in. Tokens are secrets: never log them.
 struct GoogleAccount
 {
-    QString id;          // the account's subject identifier
+    QString id; // the account's subject identifier
     QString email;
     QString displayName;
     QString photoUrl;
@@ -22,7 +22,7 @@ struct GoogleSignInResult
 {
     enum class Status { Success, Cancelled, Failed };
     Status status = Status::Failed;
-    QString error;       // readable text when Failed or Cancelled
+    QString error; // readable text when Failed or Cancelled
     GoogleAccount account;
 };
 

@@ -13,9 +13,9 @@
 struct PushMessage
 {
     QString messageId;
-    QVariantMap data;            // e.g. "url": the address to open
+    QVariantMap data; // e.g. "url": the address to open
     bool hasNotification = false;
-    QString title;               // of the notification; empty when absent
+    QString title; // of the notification; empty when absent
     QString body;
     QString imageUrl;
 };
@@ -45,8 +45,7 @@ public:
     Q_ENUM(Permission)
 
     // Asks to show notifications; always completes.
-    virtual void requestPermission(const PushPermissionRequest &request,
-                                   std::function<void(Permission)> done) = 0;
+    virtual void requestPermission(const PushPermissionRequest &request, std::function<void(Permission)> done) = 0;
     // The device's push token; the empty text when there is none (yet).
     virtual void getToken(std::function<void(const QString &token)> done) = 0;
     // Called for messages that arrive while the window is not active (a

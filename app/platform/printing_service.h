@@ -10,8 +10,8 @@ struct PrintingResult
 {
     enum class Status { Done, Cancelled, Failed };
     Status status = Status::Failed;
-    QString error;      // readable text when Failed
-    QString path;       // the file that was written, when one was
+    QString error; // readable text when Failed
+    QString path;  // the file that was written, when one was
 };
 
 // Printing and handing on a PDF document. The desktop has no share sheet and

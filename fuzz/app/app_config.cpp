@@ -11,18 +11,19 @@
 
 #include <QFile>
 
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
     vocaby::fuzz::startCoreApp(argc, argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static vocaby::fuzz::ScratchDir dir("conf");
     static unsigned count = 0;
     count = (count + 1) % 8;
-    std::string path = dir.write("vocaby-" + std::to_string(count) + ".conf",
-                                 std::string(reinterpret_cast<const char *>(data), size));
+    std::string path =
+        dir.write("vocaby-" + std::to_string(count) + ".conf", std::string(reinterpret_cast<const char *>(data), size));
     qputenv("VOCABY_CONFIG", QByteArray::fromStdString(path));
     AppConfig &config = AppConfig::instance();
     config.reload();

@@ -15,23 +15,27 @@
 
 namespace {
 
-bool wholeUnicode(const QVariantMap &values) {
+bool wholeUnicode(const QVariantMap &values)
+{
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (!it.key().isValidUtf16() || !it->toString().isValidUtf16()) return false;
+        if (!it.key().isValidUtf16() || !it->toString().isValidUtf16())
+            return false;
     return true;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
     vocaby::fuzz::startCoreApp(argc, argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static vocaby::fuzz::ScratchDir dir("preferences");
-    const QString path = QString::fromStdString(
-        dir.write("preferences.json", std::string(reinterpret_cast<const char *>(data), size)));
+    const QString path =
+        QString::fromStdString(dir.write("preferences.json", std::string(reinterpret_cast<const char *>(data), size)));
     PreferencesStore store(path);
     store.load();
     if (!store.setValue(QStringLiteral("fuzz"), QStringLiteral("value"))) {

@@ -13,19 +13,22 @@ using vocaby::fuzz::check;
 
 namespace {
 
-bool wellFormedSide(const QString &side) {
-    return !side.isEmpty() && side == side.trimmed() && !side.contains(QLatin1Char('=')) &&
-           !side.contains(QLatin1Char('\n'));
+bool wellFormedSide(const QString &side)
+{
+    return !side.isEmpty() && side == side.trimmed() && !side.contains(QLatin1Char('='))
+        && !side.contains(QLatin1Char('\n'));
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
     vocaby::fuzz::startCoreApp(argc, argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QList<WordPair> pairs = WordImporter::parseLines(text);
     QSet<QString> words;
@@ -42,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QList<WordPair> &batch : WordImporter::batches(pairs)) {
         check(!batch.isEmpty() && batch.size() <= WordImporter::batchPairs, "a batch holds 1 to batchPairs pairs");
         qsizetype characters = 0;
-        for (const WordPair &pair : batch) characters += pair.word.size() + pair.meaning.size();
-        check(batch.size() == 1 || characters <= WordImporter::batchCharacters, "only a lone pair exceeds the characters");
+        for (const WordPair &pair : batch)
+            characters += pair.word.size() + pair.meaning.size();
+        check(batch.size() == 1 || characters <= WordImporter::batchCharacters,
+              "only a lone pair exceeds the characters");
         joined += batch;
     }
     check(joined == pairs, "the batches hold every pair in order");

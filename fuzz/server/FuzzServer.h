@@ -23,12 +23,14 @@ namespace vocaby::fuzz {
 // word in it and a folder holding it (made again should a fuzzed request delete
 // the account); social sign-in trusts a key made at start (project
 // "vocaby-fuzz", key id "fuzz-key").
-class FuzzServer {
+class FuzzServer
+{
 public:
     // Started at the first call; lives until the process ends.
     static FuzzServer &instance();
 
-    struct Answer {
+    struct Answer
+    {
         int status = 0; // 0: no answer at all
         std::string body;
     };
@@ -47,7 +49,8 @@ public:
 private:
     FuzzServer();
     std::string expand(const std::string &path) const;
-    struct Request {
+    struct Request
+    {
         bool get = false;
         std::string path, body, contentType;
     };

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static vocaby::fuzz::ScratchDir dir("dictzip");
     FuzzedDataProvider input(data, size);
-    struct Range {
+    struct Range
+    {
         std::uint64_t offset, length;
     } ranges[3];
     for (Range &r : ranges) {
@@ -21,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     std::string file = dir.write("data.dict.dz", input.ConsumeRemainingBytesAsString());
     auto dz = vocaby::Dictzip::open(file);
-    if (!dz) return 0;
+    if (!dz)
+        return 0;
     for (const Range &r : ranges) {
         std::string text = dz->read(r.offset, r.length);
         if (text.size() > r.length) {

@@ -24,18 +24,21 @@ enum class Input {
     Query,  // the query string of a GET
 };
 
-struct Route {
+struct Route
+{
     const char *path;
     bool signedIn; // else the client token, as before sign-in
     Input input = Input::Json;
 };
 
-struct Group {
+struct Group
+{
     const char *name;
     std::vector<Route> routes;
 };
 
-const std::vector<Group> &groups() {
+const std::vector<Group> &groups()
+{
     static const std::vector<Group> all = {
         {"users",
          {{"/api/register", false},
@@ -74,40 +77,56 @@ const std::vector<Group> &groups() {
     return all;
 }
 
-const Group &group() {
+const Group &group()
+{
     for (const Group &g : groups())
-        if (std::strcmp(g.name, VOCABY_ROUTE_GROUP) == 0) return g;
+        if (std::strcmp(g.name, VOCABY_ROUTE_GROUP) == 0)
+            return g;
     std::fprintf(stderr, "no route group %s\n", VOCABY_ROUTE_GROUP);
     std::abort();
 }
 
-std::string socialBody(vocaby::fuzz::FuzzServer &server, const std::string &input) {
+std::string socialBody(vocaby::fuzz::FuzzServer &server, const std::string &input)
+{
     auto newline = input.find('\n');
-    vocaby::Json body = vocaby::Json::parse(newline == std::string::npos ? "{}" : input.substr(newline + 1), nullptr, false);
-    if (!body.is_object()) body = vocaby::Json::object();
+    vocaby::Json body =
+        vocaby::Json::parse(newline == std::string::npos ? "{}" : input.substr(newline + 1), nullptr, false);
+    if (!body.is_object())
+        body = vocaby::Json::object();
     body["firebaseAuthToken"] = server.identityToken(input.substr(0, newline));
     return body.dump();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
     vocaby::fuzz::FuzzServer::instance();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
     const std::vector<Route> &routes = group().routes;
     const Route &route = routes[static_cast<std::uint8_t>(data[0] - '0') % routes.size()];
     std::string rest(reinterpret_cast<const char *>(data + 1), size - 1);
     auto &server = vocaby::fuzz::FuzzServer::instance();
     vocaby::fuzz::FuzzServer::Answer answer;
     switch (route.input) {
-    case Input::Json: answer = server.post(route.path, rest, "application/json", route.signedIn); break;
-    case Input::Form: answer = server.post(route.path, rest, "application/x-www-form-urlencoded", route.signedIn); break;
-    case Input::Claims: answer = server.post(route.path, socialBody(server, rest), "application/json", route.signedIn); break;
-    case Input::Query: answer = server.get(route.path, rest, route.signedIn); break;
+    case Input::Json:
+        answer = server.post(route.path, rest, "application/json", route.signedIn);
+        break;
+    case Input::Form:
+        answer = server.post(route.path, rest, "application/x-www-form-urlencoded", route.signedIn);
+        break;
+    case Input::Claims:
+        answer = server.post(route.path, socialBody(server, rest), "application/json", route.signedIn);
+        break;
+    case Input::Query:
+        answer = server.get(route.path, rest, route.signedIn);
+        break;
     }
     bool envelope = route.input == Input::Form || vocaby::Json::parse(answer.body, nullptr, false).is_object();
     if (answer.status == 0 || answer.status >= 500 || !envelope) {

@@ -14,24 +14,29 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     std::string text(reinterpret_cast<const char *>(data), size);
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
     for (const std::string &line : vocaby::fuzz::lines(text)) {
         auto eq = line.find('=');
-        if (line.rfind("VOCABY_", 0) == 0 && eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
-        else if (!line.empty()) args.push_back(line);
+        if (line.rfind("VOCABY_", 0) == 0 && eq != std::string::npos)
+            env[line.substr(0, eq)] = line.substr(eq + 1);
+        else if (!line.empty())
+            args.push_back(line);
     }
     env["HOME"] = "/home/fuzz";
     vocaby::Options options;
-    if (vocaby::Options::parse(args, env, options)) return 0;
-    if (options.dataDir.empty() || options.db.empty() || options.clientTokenFile.empty() || options.mailOutbox.empty() ||
-        options.listenPort < 0 || options.listenPort > 65535 || options.pushPort < 0 || options.pushPort > 65535) {
+    if (vocaby::Options::parse(args, env, options))
+        return 0;
+    if (options.dataDir.empty() || options.db.empty() || options.clientTokenFile.empty() || options.mailOutbox.empty()
+        || options.listenPort < 0 || options.listenPort > 65535 || options.pushPort < 0 || options.pushPort > 65535) {
         std::fprintf(stderr, "settings accepted but unusable\n");
         std::abort();
     }
-    if (options.smtp.empty()) return 0;
+    if (options.smtp.empty())
+        return 0;
     try {
         auto endpoint = vocaby::SmtpMailer::Endpoint::parse(options.smtp);
         if (endpoint.host.empty() || endpoint.port < 1 || endpoint.port > 65535) {
@@ -39,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          endpoint.host.c_str(), endpoint.port);
             std::abort();
         }
-    } catch (const std::invalid_argument &) {
-    }
+    } catch (const std::invalid_argument &) {}
     return 0;
 }

@@ -15,31 +15,37 @@ namespace {
 
 constexpr std::size_t kMaxPayload = 64 * 1024;
 
-void handshake(std::string_view in) {
+void handshake(std::string_view in)
+{
     std::size_t consumed = 0;
     bool bad = false;
     auto request = WebSocket::parseRequest(in, consumed, bad);
-    if (!request) return;
+    if (!request)
+        return;
     check(!bad && consumed <= in.size(), "a parsed head lies within what arrived");
-    if (WebSocket::isUpgrade(*request)) check(!WebSocket::switchingProtocols(request->header("sec-websocket-key")).empty(), "an answer");
+    if (WebSocket::isUpgrade(*request))
+        check(!WebSocket::switchingProtocols(request->header("sec-websocket-key")).empty(), "an answer");
 }
 
-void frames(std::string_view in, bool requireMask) {
+void frames(std::string_view in, bool requireMask)
+{
     while (!in.empty()) {
         WebSocket::Frame frame;
         std::size_t consumed = 0;
         auto result = WebSocket::parseFrame(in, requireMask, kMaxPayload, frame, consumed);
-        if (result != WebSocket::Parse::Done) return;
+        if (result != WebSocket::Parse::Done)
+            return;
         check(consumed > 0 && consumed <= in.size(), "a frame lies within what arrived");
         check(frame.payload.size() <= kMaxPayload, "a frame holds at most the largest payload");
         if (frame.fin) {
             std::optional<std::uint32_t> mask;
-            if (requireMask) mask = 0x5A3C96E1u;
+            if (requireMask)
+                mask = 0x5A3C96E1u;
             std::string again = WebSocket::encodeFrame(frame.opcode, frame.payload, mask);
             WebSocket::Frame back;
             std::size_t used = 0;
-            check(WebSocket::parseFrame(again, requireMask, kMaxPayload, back, used) == WebSocket::Parse::Done &&
-                      used == again.size() && back.payload == frame.payload && back.opcode == frame.opcode,
+            check(WebSocket::parseFrame(again, requireMask, kMaxPayload, back, used) == WebSocket::Parse::Done
+                      && used == again.size() && back.payload == frame.payload && back.opcode == frame.opcode,
                   "a frame reads back from its encoding");
         }
         in.remove_prefix(consumed);
@@ -48,13 +54,21 @@ void frames(std::string_view in, bool requireMask) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
     std::string_view in(reinterpret_cast<const char *>(data + 1), size - 1);
     switch (data[0] % 3) {
-    case 0: handshake(in); break;
-    case 1: frames(in, true); break;
-    default: frames(in, false); break;
+    case 0:
+        handshake(in);
+        break;
+    case 1:
+        frames(in, true);
+        break;
+    default:
+        frames(in, false);
+        break;
     }
     return 0;
 }

@@ -5,8 +5,10 @@
 
 namespace vocaby::fuzz {
 
-void check(bool ok, const char *what) {
-    if (ok) return;
+void check(bool ok, const char *what)
+{
+    if (ok)
+        return;
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
 }

@@ -5,8 +5,10 @@
 
 namespace vocaby::fuzz {
 
-void startCoreApp(int *argc, char ***argv) {
-    if (QCoreApplication::instance()) return;
+void startCoreApp(int *argc, char ***argv)
+{
+    if (QCoreApplication::instance())
+        return;
     QLoggingCategory::setFilterRules(QStringLiteral("*.warning=false"));
     new QCoreApplication(*argc, *argv); // lives until the process exits
 }

@@ -6,7 +6,8 @@ namespace vocaby::fuzz {
 // A fresh folder for one fuzzer's files, in memory (/dev/shm) where the machine
 // has it, so that the database's syncs cost nothing; removed with its contents
 // when the object goes (fuzzers keep theirs for the life of the process).
-class ScratchDir {
+class ScratchDir
+{
 public:
     explicit ScratchDir(const std::string &name);
     ~ScratchDir();

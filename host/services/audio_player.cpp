@@ -27,8 +27,8 @@ QStringList missingGStreamerElements()
         auto unref = reinterpret_cast<Unref>(gst.resolve("gst_object_unref"));
         if (!initCheck || !find || !unref || !initCheck(nullptr, nullptr, nullptr))
             return QStringList{QStringLiteral("GStreamer")};
-        for (const char *name : {"uridecodebin", "decodebin", "audioconvert", "audioresample",
-                                 "volume", "autoaudiosink"}) {
+        for (const char *name :
+             {"uridecodebin", "decodebin", "audioconvert", "audioresample", "volume", "autoaudiosink"}) {
             void *factory = find(name);
             if (factory)
                 unref(factory);
@@ -40,12 +40,11 @@ QStringList missingGStreamerElements()
     return missing;
 }
 
-}
+} // namespace
 
 AudioPlayer::AudioPlayer(QObject *parent)
     : AudioPlayerService(parent)
-{
-}
+{}
 
 bool AudioPlayer::ensurePlayer(QString *error)
 {
@@ -103,10 +102,13 @@ void AudioPlayer::failLater(const QString &message)
 {
     m_active = true;
     const quint64 generation = m_generation;
-    QMetaObject::invokeMethod(this, [this, generation, message] {
-        if (generation == m_generation)
-            fail(message);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, message] {
+            if (generation == m_generation)
+                fail(message);
+        },
+        Qt::QueuedConnection);
 }
 
 void AudioPlayer::stop()

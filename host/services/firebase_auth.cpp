@@ -47,7 +47,6 @@ qint64 number(const json &object, const char *key)
     return 0;
 }
 
-
 QDateTime fromMilliseconds(qint64 ms)
 {
     return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC) : QDateTime();
@@ -58,13 +57,12 @@ QDateTime expiryIn(qint64 seconds)
     return QDateTime::currentDateTimeUtc().addSecs(seconds > 0 ? seconds : 3600);
 }
 
-}
+} // namespace
 
 FirebaseAuth::FirebaseAuth(QObject *parent)
     : FirebaseAuthService(parent)
     , m_network(new QNetworkAccessManager(this))
-{
-}
+{}
 
 bool FirebaseAuth::isConfigured() const
 {
@@ -89,17 +87,19 @@ QUrl FirebaseAuth::endpoint(const QString &baseKey, const QString &fallback, con
 void FirebaseAuth::failLater(const QString &code, const QString &message, Callback done)
 {
     qCWarning(lcFirebaseAuth).noquote() << "failed:" << code << "-" << message;
-    QMetaObject::invokeMethod(this, [code, message, done = std::move(done)] {
-        FirebaseAuthResult result;
-        result.code = code;
-        result.message = message;
-        if (done)
-            done(result);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [code, message, done = std::move(done)] {
+            FirebaseAuthResult result;
+            result.code = code;
+            result.message = message;
+            if (done)
+                done(result);
+        },
+        Qt::QueuedConnection);
 }
 
-FirebaseAuthResult FirebaseAuth::errorFromReply(int httpStatus, const QByteArray &body,
-                                                const QString &transportError)
+FirebaseAuthResult FirebaseAuth::errorFromReply(int httpStatus, const QByteArray &body, const QString &transportError)
 {
     FirebaseAuthResult result;
     if (httpStatus == 0) {
@@ -119,13 +119,18 @@ FirebaseAuthResult FirebaseAuth::errorFromReply(int httpStatus, const QByteArray
                 && error["errors"][0].is_object())
                 reason = text(error["errors"][0], "reason");
         } else if (error.is_string()) {
-            serverCode = QString::fromStdString(error.get<std::string>());   // securetoken form
+            serverCode = QString::fromStdString(error.get<std::string>()); // securetoken form
         }
     }
     // "INVALID_IDP_RESPONSE : details" -> "INVALID_IDP_RESPONSE"
     const QString word = serverCode.section(QLatin1Char(':'), 0, 0).trimmed().toUpper();
 
-    struct Mapping { const char *server; const char *code; const char *message; };
+    struct Mapping
+    {
+        const char *server;
+        const char *code;
+        const char *message;
+    };
     static const Mapping mappings[] = {
         {"INVALID_IDP_RESPONSE", "invalid-credential", "The sign-in credential was refused"},
         {"INVALID_CREDENTIAL", "invalid-credential", "The sign-in credential was refused"},
@@ -153,14 +158,13 @@ FirebaseAuthResult FirebaseAuth::errorFromReply(int httpStatus, const QByteArray
         return result;
     }
     result.code = QStringLiteral("internal-error");
-    result.message = word.isEmpty()
-        ? QStringLiteral("The identity service answered with status %1").arg(httpStatus)
-        : QStringLiteral("The identity service refused the request (%1)").arg(word);
+    result.message = word.isEmpty() ? QStringLiteral("The identity service answered with status %1").arg(httpStatus)
+                                    : QStringLiteral("The identity service refused the request (%1)").arg(word);
     return result;
 }
 
-void FirebaseAuth::post(const QUrl &url, const QByteArray &contentType, const QByteArray &body,
-                        const Callback &fail, JsonHandler succeed)
+void FirebaseAuth::post(const QUrl &url, const QByteArray &contentType, const QByteArray &body, const Callback &fail,
+                        JsonHandler succeed)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -189,8 +193,8 @@ void FirebaseAuth::post(const QUrl &url, const QByteArray &contentType, const QB
     });
 }
 
-void FirebaseAuth::signInWithCredential(const QString &providerId, const QString &idToken,
-                                        const QString &accessToken, Callback done)
+void FirebaseAuth::signInWithCredential(const QString &providerId, const QString &idToken, const QString &accessToken,
+                                        Callback done)
 {
     if (!isConfigured()) {
         failLater(QStringLiteral("not-configured"),
@@ -200,8 +204,8 @@ void FirebaseAuth::signInWithCredential(const QString &providerId, const QString
         return;
     }
     if (providerId.isEmpty() || (idToken.isEmpty() && accessToken.isEmpty())) {
-        failLater(QStringLiteral("invalid-credential"),
-                  QStringLiteral("The sign-in credential is empty"), std::move(done));
+        failLater(QStringLiteral("invalid-credential"), QStringLiteral("The sign-in credential is empty"),
+                  std::move(done));
         return;
     }
 
@@ -219,9 +223,9 @@ void FirebaseAuth::signInWithCredential(const QString &providerId, const QString
         {"returnIdpCredential", true},
         {"returnSecureToken", true},
     };
-    const QUrl url = endpoint(QStringLiteral("firebase/auth_url"),
-                              QStringLiteral("https://identitytoolkit.googleapis.com/v1/"),
-                              QStringLiteral("accounts:signInWithIdp"));
+    const QUrl url =
+        endpoint(QStringLiteral("firebase/auth_url"), QStringLiteral("https://identitytoolkit.googleapis.com/v1/"),
+                 QStringLiteral("accounts:signInWithIdp"));
     post(url, "application/json", QByteArray::fromStdString(body.dump()), done,
          [this, done, providerId](const json &reply) {
              FirebaseAuthResult result;
@@ -257,9 +261,9 @@ void FirebaseAuth::signInWithCredential(const QString &providerId, const QString
 void FirebaseAuth::lookup(FirebaseAuthResult result, Callback done)
 {
     const json body = {{"idToken", result.idToken.toStdString()}};
-    const QUrl url = endpoint(QStringLiteral("firebase/auth_url"),
-                              QStringLiteral("https://identitytoolkit.googleapis.com/v1/"),
-                              QStringLiteral("accounts:lookup"));
+    const QUrl url =
+        endpoint(QStringLiteral("firebase/auth_url"), QStringLiteral("https://identitytoolkit.googleapis.com/v1/"),
+                 QStringLiteral("accounts:lookup"));
     auto finish = [this, done](const FirebaseAuthResult &final) {
         m_user = final.user;
         m_idToken = final.idToken;
@@ -268,24 +272,25 @@ void FirebaseAuth::lookup(FirebaseAuthResult result, Callback done)
         emit userChanged();
         done(final);
     };
-    post(url, "application/json", QByteArray::fromStdString(body.dump()),
-         [result, finish](const FirebaseAuthResult &) {
-             qCWarning(lcFirebaseAuth) << "account details unavailable; times left unknown";
-             finish(result);
-         },
-         [result, finish](const json &reply) mutable {
-             if (reply.contains("users") && reply["users"].is_array() && !reply["users"].empty()) {
-                 const json &user = reply["users"][0];
-                 result.user.creationTime = fromMilliseconds(number(user, "createdAt"));
-                 result.user.lastSignInTime = fromMilliseconds(number(user, "lastLoginAt"));
-                 result.user.phoneNumber = text(user, "phoneNumber");
-                 if (result.user.photoUrl.isEmpty())
-                     result.user.photoUrl = text(user, "photoUrl");
-                 if (result.user.tenantId.isEmpty())
-                     result.user.tenantId = text(user, "tenantId");
-             }
-             finish(result);
-         });
+    post(
+        url, "application/json", QByteArray::fromStdString(body.dump()),
+        [result, finish](const FirebaseAuthResult &) {
+            qCWarning(lcFirebaseAuth) << "account details unavailable; times left unknown";
+            finish(result);
+        },
+        [result, finish](const json &reply) mutable {
+            if (reply.contains("users") && reply["users"].is_array() && !reply["users"].empty()) {
+                const json &user = reply["users"][0];
+                result.user.creationTime = fromMilliseconds(number(user, "createdAt"));
+                result.user.lastSignInTime = fromMilliseconds(number(user, "lastLoginAt"));
+                result.user.phoneNumber = text(user, "phoneNumber");
+                if (result.user.photoUrl.isEmpty())
+                    result.user.photoUrl = text(user, "photoUrl");
+                if (result.user.tenantId.isEmpty())
+                    result.user.tenantId = text(user, "tenantId");
+            }
+            finish(result);
+        });
 }
 
 void FirebaseAuth::getIdToken(bool forceRefresh, Callback done)
@@ -298,60 +303,59 @@ void FirebaseAuth::getIdToken(bool forceRefresh, Callback done)
         return;
     }
     if (!hasCurrentUser()) {
-        failLater(QStringLiteral("no-current-user"), QStringLiteral("Nobody is signed in"),
-                  std::move(done));
+        failLater(QStringLiteral("no-current-user"), QStringLiteral("Nobody is signed in"), std::move(done));
         return;
     }
-    const bool fresh = !m_idToken.isEmpty()
-                       && QDateTime::currentDateTimeUtc().secsTo(m_idTokenExpiresAt) > 5 * 60;
+    const bool fresh = !m_idToken.isEmpty() && QDateTime::currentDateTimeUtc().secsTo(m_idTokenExpiresAt) > 5 * 60;
     if (fresh && !forceRefresh) {
         FirebaseAuthResult result;
         result.ok = true;
         result.user = m_user;
         result.idToken = m_idToken;
         result.idTokenExpiresAt = m_idTokenExpiresAt;
-        QMetaObject::invokeMethod(this, [result, done = std::move(done)] {
-            if (done)
-                done(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [result, done = std::move(done)] {
+                if (done)
+                    done(result);
+            },
+            Qt::QueuedConnection);
         return;
     }
 
     const QByteArray body = formEncode({{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                                         {QStringLiteral("refresh_token"), m_user.refreshToken}});
     const QUrl url = endpoint(QStringLiteral("firebase/token_url"),
-                              QStringLiteral("https://securetoken.googleapis.com/v1/"),
-                              QStringLiteral("token"));
+                              QStringLiteral("https://securetoken.googleapis.com/v1/"), QStringLiteral("token"));
     const QString uid = m_user.uid;
-    post(url, "application/x-www-form-urlencoded", body, done,
-         [this, done, uid](const json &reply) {
-             if (m_user.uid != uid) {   // signed out (or another user) meanwhile
-                 FirebaseAuthResult failure;
-                 failure.code = QStringLiteral("no-current-user");
-                 failure.message = QStringLiteral("Nobody is signed in");
-                 done(failure);
-                 return;
-             }
-             const QString idToken = text(reply, "id_token");
-             if (idToken.isEmpty()) {
-                 FirebaseAuthResult failure;
-                 failure.code = QStringLiteral("internal-error");
-                 failure.message = QStringLiteral("The identity service's reply holds no token");
-                 done(failure);
-                 return;
-             }
-             m_idToken = idToken;
-             m_idTokenExpiresAt = expiryIn(number(reply, "expires_in"));
-             const QString refresh = text(reply, "refresh_token");
-             if (!refresh.isEmpty())
-                 m_user.refreshToken = refresh;
-             FirebaseAuthResult result;
-             result.ok = true;
-             result.user = m_user;
-             result.idToken = m_idToken;
-             result.idTokenExpiresAt = m_idTokenExpiresAt;
-             done(result);
-         });
+    post(url, "application/x-www-form-urlencoded", body, done, [this, done, uid](const json &reply) {
+        if (m_user.uid != uid) { // signed out (or another user) meanwhile
+            FirebaseAuthResult failure;
+            failure.code = QStringLiteral("no-current-user");
+            failure.message = QStringLiteral("Nobody is signed in");
+            done(failure);
+            return;
+        }
+        const QString idToken = text(reply, "id_token");
+        if (idToken.isEmpty()) {
+            FirebaseAuthResult failure;
+            failure.code = QStringLiteral("internal-error");
+            failure.message = QStringLiteral("The identity service's reply holds no token");
+            done(failure);
+            return;
+        }
+        m_idToken = idToken;
+        m_idTokenExpiresAt = expiryIn(number(reply, "expires_in"));
+        const QString refresh = text(reply, "refresh_token");
+        if (!refresh.isEmpty())
+            m_user.refreshToken = refresh;
+        FirebaseAuthResult result;
+        result.ok = true;
+        result.user = m_user;
+        result.idToken = m_idToken;
+        result.idTokenExpiresAt = m_idTokenExpiresAt;
+        done(result);
+    });
 }
 
 void FirebaseAuth::signOut()

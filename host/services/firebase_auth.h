@@ -20,21 +20,20 @@ public:
     explicit FirebaseAuth(QObject *parent = nullptr);
 
     bool isConfigured() const override;
-    void signInWithCredential(const QString &providerId, const QString &idToken,
-                              const QString &accessToken, Callback done) override;
+    void signInWithCredential(const QString &providerId, const QString &idToken, const QString &accessToken,
+                              Callback done) override;
     void getIdToken(bool forceRefresh, Callback done) override;
     bool hasCurrentUser() const override { return !m_user.uid.isEmpty(); }
     FirebaseUser currentUser() const override { return m_user; }
     void signOut() override;
 
     // The failure of a reply: its code word and readable text.
-    static FirebaseAuthResult errorFromReply(int httpStatus, const QByteArray &body,
-                                             const QString &transportError);
+    static FirebaseAuthResult errorFromReply(int httpStatus, const QByteArray &body, const QString &transportError);
 
 private:
     using JsonHandler = std::function<void(const nlohmann::json &)>;
-    void post(const QUrl &url, const QByteArray &contentType, const QByteArray &body,
-              const Callback &fail, JsonHandler succeed);
+    void post(const QUrl &url, const QByteArray &contentType, const QByteArray &body, const Callback &fail,
+              JsonHandler succeed);
     void lookup(FirebaseAuthResult result, Callback done);
     void failLater(const QString &code, const QString &message, Callback done);
     QUrl endpoint(const QString &baseKey, const QString &fallback, const QString &method) const;

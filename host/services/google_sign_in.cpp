@@ -43,25 +43,21 @@ QString setting(const char *key)
 QString text(const json &object, const char *key)
 {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 QByteArray page(int status, const char *reason, const QString &message)
 {
-    const QByteArray body =
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vocaby</title></head>"
-        "<body style=\"font-family:sans-serif;text-align:center;margin-top:4em;color:#1c1b1f\">"
-        "<h2 style=\"color:#6750A5\">Vocaby</h2><p>"
+    const QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vocaby</title></head>"
+                            "<body style=\"font-family:sans-serif;text-align:center;margin-top:4em;color:#1c1b1f\">"
+                            "<h2 style=\"color:#6750A5\">Vocaby</h2><p>"
         + message.toHtmlEscaped().toUtf8() + "</p></body></html>";
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
-           + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-           + QByteArray::number(body.size()) + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n"
-           + body;
+        + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + body;
 }
 
-
-}
+} // namespace
 
 GoogleSignIn::GoogleSignIn(QObject *parent)
     : GoogleSignInService(parent)
@@ -70,9 +66,8 @@ GoogleSignIn::GoogleSignIn(QObject *parent)
 {
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(5 * 60 * 1000);
-    connect(&m_timeout, &QTimer::timeout, this, [this] {
-        finish(Status::Cancelled, QStringLiteral("The sign-in was not completed in time"));
-    });
+    connect(&m_timeout, &QTimer::timeout, this,
+            [this] { finish(Status::Cancelled, QStringLiteral("The sign-in was not completed in time")); });
 }
 
 GoogleSignIn::~GoogleSignIn()
@@ -89,7 +84,7 @@ bool GoogleSignIn::isConfigured() const
 
 QByteArray GoogleSignIn::makeCodeVerifier()
 {
-    return randomToken(48);   // 64 characters
+    return randomToken(48); // 64 characters
 }
 
 QByteArray GoogleSignIn::codeChallenge(const QByteArray &verifier)
@@ -104,8 +99,7 @@ GoogleAccount GoogleSignIn::accountFromIdToken(const QString &idToken)
     if (parts.size() != 3)
         return account;
     const QByteArray payload = QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding);
-    const json claims = json::parse(payload.constData(), payload.constData() + payload.size(),
-                                    nullptr, false);
+    const json claims = json::parse(payload.constData(), payload.constData() + payload.size(), nullptr, false);
     if (!claims.is_object())
         return account;
     account.id = text(claims, "sub");
@@ -119,13 +113,16 @@ GoogleAccount GoogleSignIn::accountFromIdToken(const QString &idToken)
 void GoogleSignIn::finishLater(Status status, const QString &error, Callback done)
 {
     qCWarning(lcGoogle).noquote() << "sign-in failed:" << error;
-    QMetaObject::invokeMethod(this, [status, error, done = std::move(done)] {
-        GoogleSignInResult result;
-        result.status = status;
-        result.error = error;
-        if (done)
-            done(result);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [status, error, done = std::move(done)] {
+            GoogleSignInResult result;
+            result.status = status;
+            result.error = error;
+            if (done)
+                done(result);
+        },
+        Qt::QueuedConnection);
 }
 
 void GoogleSignIn::signIn(Callback done)
@@ -142,15 +139,13 @@ void GoogleSignIn::signIn(Callback done)
     }
     const QUrl authUrl(setting("auth_url"));
     if (!authUrl.isValid() || authUrl.scheme().isEmpty()) {
-        finishLater(Status::Failed, QStringLiteral("Google Sign-In has no valid auth_url"),
-                    std::move(done));
+        finishLater(Status::Failed, QStringLiteral("Google Sign-In has no valid auth_url"), std::move(done));
         return;
     }
 
     auto *server = new QTcpServer(this);
     if (!server->listen(QHostAddress::LocalHost, 0)) {
-        const QString error = QStringLiteral("Cannot listen for the browser's answer: ")
-                              + server->errorString();
+        const QString error = QStringLiteral("Cannot listen for the browser's answer: ") + server->errorString();
         delete server;
         finishLater(Status::Failed, error, std::move(done));
         return;
@@ -180,10 +175,13 @@ void GoogleSignIn::signIn(Callback done)
     qCInfo(lcGoogle) << "waiting for the browser on" << m_redirectUri;
     if (!m_openBrowser || !m_openBrowser(url)) {
         const QByteArray state = m_state;
-        QMetaObject::invokeMethod(this, [this, state] {
-            if (m_done && state == m_state)
-                finish(Status::Failed, QStringLiteral("The web browser could not be opened for the sign-in"));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, state] {
+                if (m_done && state == m_state)
+                    finish(Status::Failed, QStringLiteral("The web browser could not be opened for the sign-in"));
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -203,7 +201,7 @@ void GoogleSignIn::onConnection()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        socket->setParent(this);   // outlives the listener, to finish its answer
+        socket->setParent(this); // outlives the listener, to finish its answer
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
@@ -222,8 +220,7 @@ void GoogleSignIn::handleRequest(QTcpSocket *socket, const QByteArray &request)
     const QUrl target = line.size() >= 2 ? QUrl(QString::fromLatin1(line[1])) : QUrl();
     const QUrlQuery query(target);
     const bool answer = line.value(0) == "GET" && target.path() == QLatin1String("/")
-                        && (query.hasQueryItem(QStringLiteral("code"))
-                            || query.hasQueryItem(QStringLiteral("error")));
+        && (query.hasQueryItem(QStringLiteral("code")) || query.hasQueryItem(QStringLiteral("error")));
     if (!answer || !m_done || m_exchanging) {
         socket->write(page(404, "Not Found", QStringLiteral("Nothing here.")));
         socket->disconnectFromHost();
@@ -242,8 +239,9 @@ void GoogleSignIn::handleRequest(QTcpSocket *socket, const QByteArray &request)
 
     const QString error = query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
     if (!error.isEmpty()) {
-        socket->write(page(200, "OK", QStringLiteral("The sign-in was not completed. You can close "
-                                                     "this page and return to Vocaby.")));
+        socket->write(page(200, "OK",
+                           QStringLiteral("The sign-in was not completed. You can close "
+                                          "this page and return to Vocaby.")));
         socket->disconnectFromHost();
         if (error == QLatin1String("access_denied"))
             finish(Status::Cancelled, QStringLiteral("The sign-in was cancelled"));
@@ -252,11 +250,12 @@ void GoogleSignIn::handleRequest(QTcpSocket *socket, const QByteArray &request)
         return;
     }
 
-    socket->write(page(200, "OK", QStringLiteral("You are signed in. You can close this page and "
-                                                 "return to Vocaby.")));
+    socket->write(page(200, "OK",
+                       QStringLiteral("You are signed in. You can close this page and "
+                                      "return to Vocaby.")));
     socket->disconnectFromHost();
     if (m_server)
-        m_server->close();   // the answer came: stop listening
+        m_server->close(); // the answer came: stop listening
     exchangeCode(query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded));
 }
 
@@ -281,7 +280,7 @@ void GoogleSignIn::exchangeCode(const QString &code)
     const QByteArray state = m_state;
     connect(reply, &QNetworkReply::finished, this, [this, reply, state] {
         reply->deleteLater();
-        if (!m_done || state != m_state)   // cancelled meanwhile
+        if (!m_done || state != m_state) // cancelled meanwhile
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray data = reply->readAll();
@@ -292,9 +291,9 @@ void GoogleSignIn::exchangeCode(const QString &code)
         }
         if (status < 200 || status >= 300 || !body.is_object()) {
             const QString code = body.is_object() ? text(body, "error") : QString();
-            finish(Status::Failed, code.isEmpty()
-                       ? QStringLiteral("Google refused the sign-in (status %1)").arg(status)
-                       : QStringLiteral("Google refused the sign-in (%1)").arg(code));
+            finish(Status::Failed,
+                   code.isEmpty() ? QStringLiteral("Google refused the sign-in (status %1)").arg(status)
+                                  : QStringLiteral("Google refused the sign-in (%1)").arg(code));
             return;
         }
         GoogleAccount account = accountFromIdToken(text(body, "id_token"));

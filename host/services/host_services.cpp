@@ -31,8 +31,8 @@ Messaging *messagingWithPushChannel(LocalNotifications *notifications, QObject *
     PushChannel::Settings settings;
     settings.sessionToken = [] { return storage().readString(QStringLiteral("session_token")); };
     settings.address = [] { return QUrl(AppConfig::instance().pushUrl()); };
-    settings.tokenFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                         + QStringLiteral("/push-device-token");
+    settings.tokenFile =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/push-device-token");
     auto *channel = new PushChannel(std::move(settings), messaging);
     messaging->attach(channel);
     channel->start();

@@ -13,12 +13,11 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
-}
+} // namespace
 
 LocalNotifications::LocalNotifications(QObject *parent)
     : LocalNotificationsService(parent)
-{
-}
+{}
 
 bool LocalNotifications::ensureConnected(QString *error)
 {
@@ -31,9 +30,8 @@ bool LocalNotifications::ensureConnected(QString *error)
     if (!m_subscribed) {
         m_subscribed = true;
         bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(onActionInvoked(uint,QString)));
-        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(onClosed(uint,uint)));
+                    SLOT(onActionInvoked(uint, QString)));
+        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
     }
     return true;
 }
@@ -43,15 +41,17 @@ void LocalNotifications::show(const QString &title, const QString &body, Callbac
     QString error;
     if (!ensureConnected(&error)) {
         qCWarning(lcNotifications).noquote() << error;
-        QMetaObject::invokeMethod(this, [done, error] {
-            if (done)
-                done(false, 0, error);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [done, error] {
+                if (done)
+                    done(false, 0, error);
+            },
+            Qt::QueuedConnection);
         return;
     }
 
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vocaby"));
     call << QStringLiteral("Vocaby") << uint(0) << QStringLiteral("vocaby") << title << body
@@ -62,8 +62,7 @@ void LocalNotifications::show(const QString &title, const QString &body, Callbac
         w->deleteLater();
         QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) {
-            const QString error = QStringLiteral("The notification was not shown: ")
-                                  + reply.error().message();
+            const QString error = QStringLiteral("The notification was not shown: ") + reply.error().message();
             qCWarning(lcNotifications).noquote() << error;
             if (done)
                 done(false, 0, error);
@@ -82,8 +81,7 @@ void LocalNotifications::close(uint id)
     QString error;
     if (!ensureConnected(&error))
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface,
-                                                       QStringLiteral("CloseNotification"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("CloseNotification"));
     call << id;
     QDBusConnection::sessionBus().asyncCall(call, 5000);
     m_shown.remove(id);

@@ -42,23 +42,28 @@ Messaging::Messaging(LocalNotificationsService *notifications, QObject *parent)
     }
 }
 
-void Messaging::requestPermission(const PushPermissionRequest &request,
-                                  std::function<void(Permission)> done)
+void Messaging::requestPermission(const PushPermissionRequest &request, std::function<void(Permission)> done)
 {
     Q_UNUSED(request)
     // Desktop notifications need no permission on Linux.
-    QMetaObject::invokeMethod(this, [done = std::move(done)] {
-        if (done)
-            done(Permission::Authorized);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done)] {
+            if (done)
+                done(Permission::Authorized);
+        },
+        Qt::QueuedConnection);
 }
 
 void Messaging::getToken(std::function<void(const QString &)> done)
 {
-    QMetaObject::invokeMethod(this, [this, done = std::move(done)] {
-        if (done)
-            done(m_token);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, done = std::move(done)] {
+            if (done)
+                done(m_token);
+        },
+        Qt::QueuedConnection);
 }
 
 void Messaging::setBackgroundHandler(std::function<void(const PushMessage &)> handler)
@@ -85,11 +90,10 @@ void Messaging::deliver(const PushMessage &message, bool applicationActive)
         m_backgroundHandler(message);
     if (m_notifications && message.hasNotification) {
         QPointer<Messaging> self(this);
-        m_notifications->show(message.title, message.body,
-                              [self, message](bool ok, uint id, const QString &) {
-                                  if (self && ok)
-                                      self->m_notified.insert(id, message);
-                              });
+        m_notifications->show(message.title, message.body, [self, message](bool ok, uint id, const QString &) {
+            if (self && ok)
+                self->m_notified.insert(id, message);
+        });
     }
 }
 

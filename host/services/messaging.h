@@ -17,8 +17,7 @@ class Messaging : public MessagingService
 public:
     explicit Messaging(LocalNotificationsService *notifications, QObject *parent = nullptr);
 
-    void requestPermission(const PushPermissionRequest &request,
-                           std::function<void(Permission)> done) override;
+    void requestPermission(const PushPermissionRequest &request, std::function<void(Permission)> done) override;
     void getToken(std::function<void(const QString &token)> done) override;
     void setBackgroundHandler(std::function<void(const PushMessage &)> handler) override;
 

@@ -13,19 +13,17 @@ Q_LOGGING_CATEGORY(lcPreferences, "vocaby.preferences")
 
 PreferencesStore::PreferencesStore(QObject *parent)
     : PreferencesStore(defaultFilePath(), parent)
-{
-}
+{}
 
 PreferencesStore::PreferencesStore(const QString &filePath, QObject *parent)
     : PreferencesService(parent)
     , m_path(filePath)
-{
-}
+{}
 
 QString PreferencesStore::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/vocaby/preferences.json");
+        + QStringLiteral("/vocaby/preferences.json");
 }
 
 static bool isStorable(const QVariant &value)
@@ -58,8 +56,7 @@ void PreferencesStore::ensureLoaded()
         const bool moved = QFile::rename(m_path, aside);
         qCWarning(lcPreferences).noquote()
             << "preferences file" << m_path << "is broken"
-            << (error.error != QJsonParseError::NoError ? error.errorString()
-                                                        : QStringLiteral("(not an object)"))
+            << (error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("(not an object)"))
             << (moved ? "- moved to " + aside : QStringLiteral("- could not be moved aside"))
             << "; starting with empty preferences";
         return;
@@ -72,8 +69,7 @@ void PreferencesStore::ensureLoaded()
         else if (it->isBool())
             m_values.insert(it.key(), it->toBool());
         else
-            qCWarning(lcPreferences) << "ignoring preference" << it.key()
-                                     << "that is neither a text nor a boolean";
+            qCWarning(lcPreferences) << "ignoring preference" << it.key() << "that is neither a text nor a boolean";
     }
 }
 
@@ -86,8 +82,8 @@ QVariantMap PreferencesStore::load()
 bool PreferencesStore::setValue(const QString &key, const QVariant &value)
 {
     if (key.isEmpty() || !isStorable(value)) {
-        qCWarning(lcPreferences) << "refusing preference" << key << "of type"
-                                 << value.typeName() << "(texts and booleans only)";
+        qCWarning(lcPreferences) << "refusing preference" << key << "of type" << value.typeName()
+                                 << "(texts and booleans only)";
         return false;
     }
     ensureLoaded();

@@ -25,8 +25,7 @@ using Status = PrintingResult::Status;
 Printing::Printing(QObject *parent)
     : PrintingService(parent)
     , m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
-}
+{}
 
 QString Printing::safeFileName(const QString &fileName)
 {
@@ -112,8 +111,14 @@ PrintingResult Printing::sharePdf(const QByteArray &pdf, const QString &fileName
     layout->addWidget(buttons);
 
     enum { None, Open, Save } choice = None;
-    connect(open, &QPushButton::clicked, &dialog, [&] { choice = Open; dialog.accept(); });
-    connect(save, &QPushButton::clicked, &dialog, [&] { choice = Save; dialog.accept(); });
+    connect(open, &QPushButton::clicked, &dialog, [&] {
+        choice = Open;
+        dialog.accept();
+    });
+    connect(save, &QPushButton::clicked, &dialog, [&] {
+        choice = Save;
+        dialog.accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     open->setDefault(true);
     dialog.exec();

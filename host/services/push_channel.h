@@ -27,8 +27,8 @@ public:
     struct Settings
     {
         std::function<QString()> sessionToken; // "" when signed out
-        std::function<QUrl()> address;          // ws://HOST:PORT/push
-        QString tokenFile;                      // where the device token is kept
+        std::function<QUrl()> address;         // ws://HOST:PORT/push
+        QString tokenFile;                     // where the device token is kept
         int firstBackoffMs = 1000;
         int maxBackoffMs = 60000;
     };
@@ -56,7 +56,7 @@ private:
 
     Settings m_settings;
     QPointer<QWebSocket> m_socket;
-    QString m_session;      // the session the socket was opened with
+    QString m_session; // the session the socket was opened with
     QString m_deviceToken;
     QTimer m_watch;
     QTimer m_retry;

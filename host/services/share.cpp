@@ -72,9 +72,9 @@ void ShareDialog::saveAs()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(this, ::tr(QStringLiteral("Save text")),
-                                                      folder + QStringLiteral("/vocaby.txt"),
-                                                      ::tr(QStringLiteral("Text files (*.txt)")));
+    const QString path =
+        QFileDialog::getSaveFileName(this, ::tr(QStringLiteral("Save text")), folder + QStringLiteral("/vocaby.txt"),
+                                     ::tr(QStringLiteral("Text files (*.txt)")));
     if (path.isEmpty())
         return;
     QSaveFile file(path);

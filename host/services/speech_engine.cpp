@@ -27,7 +27,7 @@ int collectSamples(short *wav, int count, espeak_EVENT *events)
     auto *collection = events ? static_cast<Collection *>(events->user_data) : nullptr;
     if (!collection)
         return 0;
-    return collection->take(wav, count) ? 0 : 1;   // 1 makes the engine stop
+    return collection->take(wav, count) ? 0 : 1; // 1 makes the engine stop
 }
 
 } // namespace
@@ -51,7 +51,8 @@ SpeechEngine::SpeechEngine()
     // The engine goes with its thread, on that thread.
     connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
     m_thread->start();
-    QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { start(); }, Qt::QueuedConnection);
 }
 
 SpeechEngine::~SpeechEngine()
@@ -65,7 +66,7 @@ void SpeechEngine::shutDown()
     SpeechEngine *engine = std::exchange(s_engine, nullptr);
     if (!engine)
         return;
-    engine->m_closing = true;   // a running synthesis stops at its next piece
+    engine->m_closing = true; // a running synthesis stops at its next piece
     QThread *thread = engine->m_thread;
     thread->quit();
     thread->wait();
@@ -136,8 +137,8 @@ void SpeechEngine::forget(quint64 text)
 quint64 SpeechEngine::synthesize(const QString &text, const SpeechVoice &voice)
 {
     const quint64 number = admit();
-    QMetaObject::invokeMethod(this, [this, number, text, voice] { run(number, text, voice); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, number, text, voice] { run(number, text, voice); }, Qt::QueuedConnection);
     return number;
 }
 
@@ -150,20 +151,22 @@ QByteArray SpeechEngine::synthesizeAll(const QString &text, const SpeechVoice &v
 {
     const quint64 number = admit();
     QByteArray all;
-    QMetaObject::invokeMethod(this, [&] {
-        const auto append = [&all](const char *data, int bytes) { all.append(data, bytes); };
-        if (!synthesizeHere(number, text, voice, append))
-            all.clear();
-        forget(number);
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            const auto append = [&all](const char *data, int bytes) { all.append(data, bytes); };
+            if (!synthesizeHere(number, text, voice, append))
+                all.clear();
+            forget(number);
+        },
+        Qt::BlockingQueuedConnection);
     return all;
 }
 
 void SpeechEngine::run(quint64 text, const QString &words, const SpeechVoice &voice)
 {
-    const bool completed = synthesizeHere(text, words, voice, [this, text](const char *data, int bytes) {
-        emit samples(text, QByteArray(data, bytes));
-    });
+    const bool completed = synthesizeHere(
+        text, words, voice, [this, text](const char *data, int bytes) { emit samples(text, QByteArray(data, bytes)); });
     forget(text);
     emit finished(text, completed);
 }
@@ -194,7 +197,7 @@ bool SpeechEngine::synthesizeHere(quint64 text, const QString &words, const Spee
     const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                             espeakCHARS_UTF8, nullptr, &collection);
     if (!wanted(text))
-        return false;   // cancelled: the engine was told to stop
+        return false; // cancelled: the engine was told to stop
     if (error != EE_OK) {
         qCWarning(lcSpeechEngine) << "the speech engine failed with code" << int(error);
         return false;

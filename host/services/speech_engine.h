@@ -78,10 +78,10 @@ private:
     QThread *m_thread = nullptr;
     std::promise<void> m_startedPromise;
     std::shared_future<void> m_started;
-    int m_sampleRate = 0;                // set once on start
-    QSet<QString> m_languages;           // set once on start
+    int m_sampleRate = 0;      // set once on start
+    QSet<QString> m_languages; // set once on start
     mutable QMutex m_mutex;
-    QSet<quint64> m_wanted;              // queued or running, not cancelled
+    QSet<quint64> m_wanted; // queued or running, not cancelled
     std::atomic<quint64> m_lastText{0};
     std::atomic<bool> m_closing{false};
 };

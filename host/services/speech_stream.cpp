@@ -23,7 +23,7 @@ void SpeechStream::closeWriting()
     if (m_writingClosed)
         return;
     m_writingClosed = true;
-    emit readyRead();   // a reader waiting for more learns that the end has come
+    emit readyRead(); // a reader waiting for more learns that the end has come
 }
 
 qint64 SpeechStream::bytesAvailable() const
@@ -56,5 +56,5 @@ qint64 SpeechStream::readData(char *data, qint64 maxSize)
 
 qint64 SpeechStream::writeData(const char *, qint64)
 {
-    return -1;   // written through append()
+    return -1; // written through append()
 }

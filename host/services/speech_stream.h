@@ -31,7 +31,7 @@ protected:
 
 private:
     std::deque<QByteArray> m_pieces;
-    qint64 m_readInFront = 0;   // bytes of the first piece already read
+    qint64 m_readInFront = 0; // bytes of the first piece already read
     qint64 m_available = 0;
     bool m_writingClosed = false;
 };

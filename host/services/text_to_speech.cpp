@@ -35,8 +35,8 @@ SpeechEngine *TextToSpeech::listenedEngine()
     if (!m_listening) {
         m_listening = true;
         connect(engine, &SpeechEngine::samples, this, &TextToSpeech::onSamples, Qt::QueuedConnection);
-        connect(engine, &SpeechEngine::finished, this, [this](quint64 text) { onSynthesized(text); },
-                Qt::QueuedConnection);
+        connect(
+            engine, &SpeechEngine::finished, this, [this](quint64 text) { onSynthesized(text); }, Qt::QueuedConnection);
     }
     return engine;
 }
@@ -56,12 +56,9 @@ QAudioFormat TextToSpeech::format() const
 QString TextToSpeech::voiceFor(const QString &code)
 {
     static const QHash<QString, QString> aliases = {
-        {QStringLiteral("zh"), QStringLiteral("cmn")},
-        {QStringLiteral("zh-cn"), QStringLiteral("cmn")},
-        {QStringLiteral("zh-tw"), QStringLiteral("cmn")},
-        {QStringLiteral("no"), QStringLiteral("nb")},
-        {QStringLiteral("iw"), QStringLiteral("he")},
-        {QStringLiteral("in"), QStringLiteral("id")},
+        {QStringLiteral("zh"), QStringLiteral("cmn")},    {QStringLiteral("zh-cn"), QStringLiteral("cmn")},
+        {QStringLiteral("zh-tw"), QStringLiteral("cmn")}, {QStringLiteral("no"), QStringLiteral("nb")},
+        {QStringLiteral("iw"), QStringLiteral("he")},     {QStringLiteral("in"), QStringLiteral("id")},
         {QStringLiteral("tl"), QStringLiteral("fil")},
     };
     const QSet<QString> languages = SpeechEngine::instance()->languages();
@@ -182,7 +179,7 @@ void TextToSpeech::onSynthesized(quint64 text)
     m_text = 0;
     m_synthesized = true;
     if (!m_stream) {
-        finish();   // nothing to play, or nowhere to play it
+        finish(); // nothing to play, or nowhere to play it
         return;
     }
     m_stream->closeWriting();
@@ -223,7 +220,7 @@ void TextToSpeech::stop()
         m_stream = nullptr;
         sink->disconnect(this);
         sink->stop();
-        sink->deleteLater();   // and its stream with it
+        sink->deleteLater(); // and its stream with it
     }
 }
 

@@ -62,10 +62,10 @@ private:
     bool m_listening = false;
     bool m_speaking = false;
     quint64 m_generation = 0;
-    quint64 m_text = 0;            // the engine's number of the text being synthesised
-    bool m_synthesized = false;    // the engine is done with the text
-    bool m_silent = false;         // no sound device for the text
-    qint64 m_written = 0;          // bytes of samples handed to the device
+    quint64 m_text = 0;         // the engine's number of the text being synthesised
+    bool m_synthesized = false; // the engine is done with the text
+    bool m_silent = false;      // no sound device for the text
+    qint64 m_written = 0;       // bytes of samples handed to the device
     QPointer<QAudioSink> m_sink;
     QPointer<SpeechStream> m_stream;
     QTimer m_watchdog;

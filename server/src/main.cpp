@@ -1,3 +1,6 @@
 #include "app/Cli.h"
 
-int main(int argc, char **argv) { return vocaby::Cli::main(argc, argv); }
+int main(int argc, char **argv)
+{
+    return vocaby::Cli::main(argc, argv);
+}

@@ -71,10 +71,7 @@ public:
     }
 
     bool isListening() const { return m_server.isListening(); }
-    QString baseUrl() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
-    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
     const QList<HttpRequest> &requests() const { return m_requests; }
 
 private:
@@ -102,7 +99,7 @@ private:
             }
             const qsizetype length = request.headers.value("content-length").toLongLong();
             if (buffer->size() < end + 4 + length)
-                return;   // wait for the rest of the body
+                return; // wait for the rest of the body
             request.body = buffer->mid(end + 4, length);
             socket->disconnect(this);
             m_requests.append(request);

@@ -46,7 +46,7 @@ private slots:
         player.play(QUrl());
         player.stop();
         QVERIFY(!player.isPlaying());
-        QCoreApplication::processEvents();   // runs every queued outcome
+        QCoreApplication::processEvents(); // runs every queued outcome
         QCOMPARE(failed.size(), 0);
     }
 };

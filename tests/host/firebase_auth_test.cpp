@@ -27,30 +27,36 @@ QByteArray signInReply()
         {"idToken", "id-token-1"},
         {"refreshToken", "refresh-1"},
         {"expiresIn", "3600"},
-    }.dump());
+    }
+                                         .dump());
 }
 
 QByteArray lookupReply()
 {
     return QByteArray::fromStdString(json{
-        {"users", json::array({json{
-            {"localId", "uid-42"},
-            {"createdAt", "1700000000123"},
-            {"lastLoginAt", "1700000500456"},
-            {"phoneNumber", "+15550100"},
-        }})},
-    }.dump());
+        {"users",
+         json::array({json{
+             {"localId", "uid-42"},
+             {"createdAt", "1700000000123"},
+             {"lastLoginAt", "1700000500456"},
+             {"phoneNumber", "+15550100"},
+         }})},
+    }
+                                         .dump());
 }
 
 QByteArray errorReply(const char *message, const char *reason = "invalid")
 {
     return QByteArray::fromStdString(json{
-        {"error", {{"code", 400}, {"message", message},
-                   {"errors", json::array({json{{"message", message}, {"reason", reason}}})}}},
-    }.dump());
+        {"error",
+         {{"code", 400},
+          {"message", message},
+          {"errors", json::array({json{{"message", message}, {"reason", reason}}})}}},
+    }
+                                         .dump());
 }
 
-}
+} // namespace
 
 class FirebaseAuthTest : public QObject
 {
@@ -67,10 +73,10 @@ private slots:
         QVERIFY(!auth.isConfigured());
 
         std::optional<FirebaseAuthResult> signIn, token;
-        auth.signInWithCredential(QStringLiteral("google.com"), QStringLiteral("id"),
-                                  QStringLiteral("access"), [&](const FirebaseAuthResult &r) { signIn = r; });
+        auth.signInWithCredential(QStringLiteral("google.com"), QStringLiteral("id"), QStringLiteral("access"),
+                                  [&](const FirebaseAuthResult &r) { signIn = r; });
         auth.getIdToken(true, [&](const FirebaseAuthResult &r) { token = r; });
-        QVERIFY(!signIn && !token);   // never inside the call
+        QVERIFY(!signIn && !token); // never inside the call
         QTRY_VERIFY(signIn && token);
         for (const FirebaseAuthResult &r : {*signIn, *token}) {
             QVERIFY(!r.ok);
@@ -97,8 +103,7 @@ private slots:
         std::optional<FirebaseAuthResult> result;
         // Tokens with characters that a form body must escape.
         auth.signInWithCredential(QStringLiteral("google.com"), QStringLiteral("id+tok/en=="),
-                                  QStringLiteral("acc&ess token"),
-                                  [&](const FirebaseAuthResult &r) { result = r; });
+                                  QStringLiteral("acc&ess token"), [&](const FirebaseAuthResult &r) { result = r; });
         QTRY_VERIFY(result);
         QVERIFY2(result->ok, qPrintable(result->message));
 
@@ -112,8 +117,10 @@ private slots:
         QCOMPARE(body["returnIdpCredential"], json(true));
         QVERIFY(body["requestUri"].is_string());
         const QUrlQuery postBody(QString::fromStdString(body["postBody"].get<std::string>()));
-        QCOMPARE(postBody.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded), QStringLiteral("id+tok/en=="));
-        QCOMPARE(postBody.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded), QStringLiteral("acc&ess token"));
+        QCOMPARE(postBody.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded),
+                 QStringLiteral("id+tok/en=="));
+        QCOMPARE(postBody.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded),
+                 QStringLiteral("acc&ess token"));
         QCOMPARE(postBody.queryItemValue(QStringLiteral("providerId")), QStringLiteral("google.com"));
         const json lookup = json::parse(responder.requests().at(1).body.toStdString());
         QCOMPARE(lookup["idToken"], json("id-token-1"));
@@ -146,9 +153,13 @@ private slots:
             if (request.url().path() == QLatin1String("/v1/accounts:lookup"))
                 return HttpReply{200, lookupReply()};
             if (request.url().path() == QLatin1String("/st/token"))
-                return HttpReply{200, QByteArray::fromStdString(json{
-                    {"id_token", "id-token-2"}, {"refresh_token", "refresh-2"},
-                    {"expires_in", "3600"}, {"token_type", "Bearer"}, {"user_id", "uid-42"}}.dump())};
+                return HttpReply{200,
+                                 QByteArray::fromStdString(json{
+                                     {"id_token", "id-token-2"},
+                                     {"refresh_token", "refresh-2"},
+                                     {"expires_in", "3600"},
+                                     {"token_type", "Bearer"},
+                                     {"user_id", "uid-42"}}.dump())};
             return HttpReply{404, errorReply("NOT_FOUND")};
         });
         configure(responder, QStringLiteral("test-key"));
@@ -160,7 +171,7 @@ private slots:
         QTRY_VERIFY(cached);
         QVERIFY(cached->ok);
         QCOMPARE(cached->idToken, QStringLiteral("id-token-1"));
-        QCOMPARE(responder.requests().size(), 2);   // nothing sent
+        QCOMPARE(responder.requests().size(), 2); // nothing sent
 
         std::optional<FirebaseAuthResult> refreshed;
         auth.getIdToken(true, [&](const FirebaseAuthResult &r) { refreshed = r; });
@@ -189,7 +200,7 @@ private slots:
             if (request.url().path() == QLatin1String("/v1/accounts:signInWithIdp"))
                 return HttpReply{200, signInReply()};
             if (request.url().path() == QLatin1String("/v1/accounts:lookup"))
-                return HttpReply{500, "oops"};   // the sign-in stands without the times
+                return HttpReply{500, "oops"}; // the sign-in stands without the times
             return HttpReply{400, errorReply("TOKEN_EXPIRED")};
         });
         configure(responder, QStringLiteral("test-key"));
@@ -210,8 +221,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("code");
-        QTest::newRow("refused credential") << 400 << errorReply("INVALID_IDP_RESPONSE : Invalid Idp Response")
-                                            << QStringLiteral("invalid-credential");
+        QTest::newRow("refused credential")
+            << 400 << errorReply("INVALID_IDP_RESPONSE : Invalid Idp Response") << QStringLiteral("invalid-credential");
         QTest::newRow("disabled") << 400 << errorReply("USER_DISABLED") << QStringLiteral("user-disabled");
         QTest::newRow("provider off") << 400 << errorReply("OPERATION_NOT_ALLOWED")
                                       << QStringLiteral("operation-not-allowed");
@@ -220,8 +231,8 @@ private slots:
         QTest::newRow("throttled") << 400 << errorReply("TOO_MANY_ATTEMPTS_TRY_LATER")
                                    << QStringLiteral("too-many-requests");
         QTest::newRow("unknown word") << 400 << errorReply("SOMETHING_NEW") << QStringLiteral("internal-error");
-        QTest::newRow("server error page") << 502 << QByteArray("<html>bad gateway</html>")
-                                           << QStringLiteral("internal-error");
+        QTest::newRow("server error page")
+            << 502 << QByteArray("<html>bad gateway</html>") << QStringLiteral("internal-error");
         QTest::newRow("unreadable success") << 200 << QByteArray("not json") << QStringLiteral("internal-error");
         QTest::newRow("success without user") << 200 << QByteArray("{}") << QStringLiteral("internal-error");
     }
@@ -269,8 +280,10 @@ private:
     {
         QVERIFY(responder.isListening());
         AppConfig::instance().override(QStringLiteral("firebase/api_key"), apiKey);
-        AppConfig::instance().override(QStringLiteral("firebase/auth_url"), responder.baseUrl() + QStringLiteral("v1/"));
-        AppConfig::instance().override(QStringLiteral("firebase/token_url"), responder.baseUrl() + QStringLiteral("st/"));
+        AppConfig::instance().override(QStringLiteral("firebase/auth_url"),
+                                       responder.baseUrl() + QStringLiteral("v1/"));
+        AppConfig::instance().override(QStringLiteral("firebase/token_url"),
+                                       responder.baseUrl() + QStringLiteral("st/"));
     }
 
     static FirebaseAuthResult signIn(FirebaseAuth &auth)

@@ -20,11 +20,10 @@ namespace {
 QString unsignedIdToken(const json &claims)
 {
     const auto part = [](const std::string &text) {
-        return QByteArray::fromStdString(text).toBase64(QByteArray::Base64UrlEncoding
-                                                        | QByteArray::OmitTrailingEquals);
+        return QByteArray::fromStdString(text).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    return QString::fromLatin1(part(R"({"alg":"RS256","typ":"JWT"})") + '.' + part(claims.dump())
-                               + '.' + part("signature"));
+    return QString::fromLatin1(part(R"({"alg":"RS256","typ":"JWT"})") + '.' + part(claims.dump()) + '.'
+                               + part("signature"));
 }
 
 QByteArray tokenReply()
@@ -32,14 +31,19 @@ QByteArray tokenReply()
     return QByteArray::fromStdString(json{
         {"access_token", "ya29.access"},
         {"expires_in", 3599},
-        {"id_token", unsignedIdToken({{"sub", "1098"}, {"email", "ada@example.org"},
-                                      {"name", "Ada Lovelace"}, {"picture", "https://example.org/p.png"}}).toStdString()},
+        {"id_token",
+         unsignedIdToken({{"sub", "1098"},
+                          {"email", "ada@example.org"},
+                          {"name", "Ada Lovelace"},
+                          {"picture", "https://example.org/p.png"}})
+             .toStdString()},
         {"token_type", "Bearer"},
         {"scope", "openid email profile"},
-    }.dump());
+    }
+                                         .dump());
 }
 
-}
+} // namespace
 
 class GoogleSignInTest : public QObject
 {
@@ -83,7 +87,10 @@ private slots:
         configure(QStringLiteral("http://127.0.0.1:9/token-never-called"));
         GoogleSignIn google;
         QUrl opened;
-        google.setBrowserOpener([&](const QUrl &url) { opened = url; return true; });
+        google.setBrowserOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         google.signIn([](const GoogleSignInResult &) {});
         QVERIFY(opened.isValid());
 
@@ -91,7 +98,8 @@ private slots:
         const QUrlQuery query(opened);
         QCOMPARE(query.queryItemValue(QStringLiteral("client_id")), QStringLiteral("client-1.apps"));
         QCOMPARE(query.queryItemValue(QStringLiteral("response_type")), QStringLiteral("code"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded), QStringLiteral("openid email profile"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
+                 QStringLiteral("openid email profile"));
         QCOMPARE(query.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
         QCOMPARE(query.queryItemValue(QStringLiteral("code_challenge")).size(), 43);
         QVERIFY(query.queryItemValue(QStringLiteral("state")).size() >= 32);
@@ -110,7 +118,10 @@ private slots:
         AppConfig::instance().override(QStringLiteral("google/client_secret"), QStringLiteral("s3cret"));
         GoogleSignIn google;
         QUrl opened;
-        google.setBrowserOpener([&](const QUrl &url) { opened = url; return true; });
+        google.setBrowserOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         std::optional<GoogleSignInResult> result;
         google.signIn([&](const GoogleSignInResult &r) { result = r; });
 
@@ -176,13 +187,16 @@ private slots:
         configure(tokenServer.baseUrl() + QStringLiteral("token"));
         GoogleSignIn google;
         QUrl opened;
-        google.setBrowserOpener([&](const QUrl &url) { opened = url; return true; });
+        google.setBrowserOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         std::optional<GoogleSignInResult> result;
         google.signIn([&](const GoogleSignInResult &r) { result = r; });
 
         const QUrlQuery sent(opened);
-        const QString state = rightState ? sent.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded)
-                                         : QStringLiteral("forged");
+        const QString state =
+            rightState ? sent.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) : QStringLiteral("forged");
         QUrl back(sent.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
         back.setQuery(query + QStringLiteral("&state=") + state);
         QVERIFY(browse(back).first > 0);
@@ -199,7 +213,10 @@ private slots:
         configure(QStringLiteral("http://127.0.0.1:9/token-never-called"));
         GoogleSignIn google;
         QUrl opened;
-        google.setBrowserOpener([&](const QUrl &url) { opened = url; return true; });
+        google.setBrowserOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         std::optional<GoogleSignInResult> result;
         google.signIn([&](const GoogleSignInResult &r) { result = r; });
         QUrl favicon(QUrlQuery(opened).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
@@ -220,7 +237,10 @@ private slots:
         configure(tokenServer.baseUrl() + QStringLiteral("token"));
         GoogleSignIn google;
         QUrl opened;
-        google.setBrowserOpener([&](const QUrl &url) { opened = url; return true; });
+        google.setBrowserOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         std::optional<GoogleSignInResult> result;
         google.signIn([&](const GoogleSignInResult &r) { result = r; });
         const QUrlQuery sent(opened);
@@ -249,7 +269,8 @@ private:
     {
         AppConfig::instance().override(QStringLiteral("google/client_id"), QStringLiteral("client-1.apps"));
         AppConfig::instance().override(QStringLiteral("google/client_secret"), QString());
-        AppConfig::instance().override(QStringLiteral("google/auth_url"), QStringLiteral("https://auth.invalid/o/oauth2/v2/auth"));
+        AppConfig::instance().override(QStringLiteral("google/auth_url"),
+                                       QStringLiteral("https://auth.invalid/o/oauth2/v2/auth"));
         AppConfig::instance().override(QStringLiteral("google/token_url"), tokenUrl);
     }
 

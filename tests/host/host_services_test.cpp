@@ -32,21 +32,17 @@ class HostServicesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void registersAllFourteenInOrder()
     {
         QObject owner;
         registerHostServices(&owner);
         const QStringList expected{
-            Channels::audioPlayer, Channels::firebaseAuth, Channels::firebaseCore,
-            Channels::messaging, Channels::localNotifications, Channels::textToSpeech,
-            Channels::googleSignIn, Channels::packageInfo, Channels::pathProvider,
-            Channels::printing, Channels::share, Channels::preferences,
-            Channels::appleSignIn, Channels::urlLauncher,
+            Channels::audioPlayer,        Channels::firebaseAuth, Channels::firebaseCore, Channels::messaging,
+            Channels::localNotifications, Channels::textToSpeech, Channels::googleSignIn, Channels::packageInfo,
+            Channels::pathProvider,       Channels::printing,     Channels::share,        Channels::preferences,
+            Channels::appleSignIn,        Channels::urlLauncher,
         };
         QCOMPARE(ServiceRegistry::instance().channels(), expected);
 
@@ -100,9 +96,11 @@ private slots:
         bool called = false;
         AppleSignInResult result;
         result.ok = true;
-        apple.signIn({QStringLiteral("email"), QStringLiteral("fullName")},
-                     [&](const AppleSignInResult &r) { called = true; result = r; });
-        QVERIFY(!called);   // never inside the call
+        apple.signIn({QStringLiteral("email"), QStringLiteral("fullName")}, [&](const AppleSignInResult &r) {
+            called = true;
+            result = r;
+        });
+        QVERIFY(!called); // never inside the call
         QTRY_VERIFY(called);
         QVERIFY(!result.ok);
         QCOMPARE(result.error, QStringLiteral("Sign in with Apple is not available on this platform"));

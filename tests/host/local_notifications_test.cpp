@@ -21,17 +21,24 @@ private slots:
     void withoutASessionBusShowFailsWithAReason()
     {
         LocalNotifications notifications;
-        struct Outcome { bool ok; uint id; QString error; };
+        struct Outcome
+        {
+            bool ok;
+            uint id;
+            QString error;
+        };
         std::optional<Outcome> outcome;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no D-Bus session bus")));
         notifications.show(QStringLiteral("Vocaby"), QStringLiteral("hello"),
-                           [&](bool ok, uint id, const QString &error) { outcome = Outcome{ok, id, error}; });
+                           [&](bool ok, uint id, const QString &error) {
+                               outcome = Outcome{ok, id, error};
+                           });
         QVERIFY(!outcome);
         QTRY_VERIFY(outcome);
         QVERIFY(!outcome->ok);
         QCOMPARE(outcome->id, 0u);
         QVERIFY(outcome->error.contains(QStringLiteral("session bus")));
-        notifications.close(7);   // unknown: ignored, no crash
+        notifications.close(7); // unknown: ignored, no crash
     }
 
 private:

@@ -37,7 +37,7 @@ PushMessage message(bool withNotification)
     return m;
 }
 
-}
+} // namespace
 
 class MessagingTest : public QObject
 {
@@ -105,7 +105,7 @@ private slots:
         notifications.click(1);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).value<PushMessage>().messageId, QStringLiteral("m1"));
-        notifications.click(1);   // a second click opens nothing more
+        notifications.click(1); // a second click opens nothing more
         QCOMPARE(opened.size(), 1);
 
         // A data-only message reaches the handler but shows nothing.

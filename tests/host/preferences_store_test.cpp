@@ -24,7 +24,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                 + QStringLiteral("/vocaby/preferences.json");
+            + QStringLiteral("/vocaby/preferences.json");
         QCOMPARE(PreferencesStore::defaultFilePath(), expected);
     }
 

@@ -16,7 +16,8 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("set id") << QStringLiteral("65a1b2c3d4e5f60718293a4b.pdf") << QStringLiteral("65a1b2c3d4e5f60718293a4b.pdf");
+        QTest::newRow("set id") << QStringLiteral("65a1b2c3d4e5f60718293a4b.pdf")
+                                << QStringLiteral("65a1b2c3d4e5f60718293a4b.pdf");
         QTest::newRow("no suffix") << QStringLiteral("cards") << QStringLiteral("cards.pdf");
         QTest::newRow("folders dropped") << QStringLiteral("../../etc/cards.pdf") << QStringLiteral("cards.pdf");
         QTest::newRow("empty") << QString() << QStringLiteral("document.pdf");
@@ -34,7 +35,10 @@ private slots:
     {
         Printing printing;
         QUrl opened;
-        printing.setOpener([&](const QUrl &url) { opened = url; return true; });
+        printing.setOpener([&](const QUrl &url) {
+            opened = url;
+            return true;
+        });
         const QByteArray pdf("%PDF-1.4\n%test\n");
         const PrintingResult result = printing.printPdf(pdf, QStringLiteral("set-1.pdf"));
         QCOMPARE(result.status, Status::Done);

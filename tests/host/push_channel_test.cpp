@@ -75,8 +75,8 @@ private slots:
         std::optional<nlohmann::ordered_json> reply;
         ApiInteface::get(QStringLiteral("push"), nullptr, [&](const ApiResult &r) { reply = r.value(); });
         QTRY_VERIFY(reply.has_value());
-        Device::pushAddress() = QString::fromStdString(reply->value("data", nlohmann::ordered_json::object())
-                                                           .value("url", std::string()));
+        Device::pushAddress() =
+            QString::fromStdString(reply->value("data", nlohmann::ordered_json::object()).value("url", std::string()));
         QVERIFY(Device::pushAddress().startsWith(QStringLiteral("ws://127.0.0.1:")));
         m_ann = signUp(m_server, QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
         m_bob = signUp(m_server, QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
@@ -109,9 +109,11 @@ private slots:
         QCOMPARE(*messagingToken, token);
 
         QString output;
-        QCOMPARE(pushCommand(m_server, {"--email", "ann@example.org", "--title", "New words", "--body",
-                                        "Ten new words", "--url", "https://example.org/sets", "--image",
-                                        "https://example.org/a.png"}, &output), 0);
+        QCOMPARE(pushCommand(m_server,
+                             {"--email", "ann@example.org", "--title", "New words", "--body", "Ten new words", "--url",
+                              "https://example.org/sets", "--image", "https://example.org/a.png"},
+                             &output),
+                 0);
         QTRY_COMPARE(received.size(), 1);
         const auto message = received.at(0).at(0).value<PushMessage>();
         QVERIFY(message.hasNotification);
@@ -154,8 +156,8 @@ private slots:
         const QString apiPort = portOf(m_server.baseUrl());
         m_server.stop();
         QTRY_COMPARE(connected.size(), 2);
-        m_server.setExtraArguments({"--listen", "127.0.0.1:" + apiPort, "--push-listen",
-                                    "127.0.0.1:" + portOf(Device::pushAddress())});
+        m_server.setExtraArguments(
+            {"--listen", "127.0.0.1:" + apiPort, "--push-listen", "127.0.0.1:" + portOf(Device::pushAddress())});
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(error));
         QTRY_VERIFY_WITH_TIMEOUT(connected.size() == 3, 15000);

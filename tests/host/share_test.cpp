@@ -18,8 +18,7 @@ private slots:
         QTest::addColumn<QByteArray>("encoded");
         QTest::newRow("plain") << QStringLiteral("Words") << QStringLiteral("hello")
                                << QByteArray("mailto:?subject=Words&body=hello");
-        QTest::newRow("no subject") << QString() << QStringLiteral("a b")
-                                    << QByteArray("mailto:?body=a%20b");
+        QTest::newRow("no subject") << QString() << QStringLiteral("a b") << QByteArray("mailto:?body=a%20b");
         QTest::newRow("delimiters") << QStringLiteral("Q&A = 100%") << QStringLiteral("a+b?c#d&e=f")
                                     << QByteArray("mailto:?subject=Q%26A%20%3D%20100%25&body=a%2Bb%3Fc%23d%26e%3Df");
         QTest::newRow("line breaks") << QString() << QStringLiteral("one\ntwo\r\nthree")

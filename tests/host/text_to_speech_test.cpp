@@ -29,17 +29,24 @@ public:
     {
         SpeechEngine *engine = SpeechEngine::instance();
         // Seen on the engine's own thread, the moment a text is done.
-        connect(engine, &SpeechEngine::finished, this, [this](quint64) { engineDone = true; }, Qt::DirectConnection);
-        connect(engine, &SpeechEngine::samples, this, [this](quint64, const QByteArray &pcm) {
-            if (pieces++ == 0)
-                doneAtFirstPiece = engineDone.load();
-            bytes += pcm.size();
-            all += pcm;
-        }, Qt::QueuedConnection);
-        connect(engine, &SpeechEngine::finished, this, [this](quint64, bool whole) {
-            finished = true;
-            completed = whole;
-        }, Qt::QueuedConnection);
+        connect(
+            engine, &SpeechEngine::finished, this, [this](quint64) { engineDone = true; }, Qt::DirectConnection);
+        connect(
+            engine, &SpeechEngine::samples, this,
+            [this](quint64, const QByteArray &pcm) {
+                if (pieces++ == 0)
+                    doneAtFirstPiece = engineDone.load();
+                bytes += pcm.size();
+                all += pcm;
+            },
+            Qt::QueuedConnection);
+        connect(
+            engine, &SpeechEngine::finished, this,
+            [this](quint64, bool whole) {
+                finished = true;
+                completed = whole;
+            },
+            Qt::QueuedConnection);
     }
 
     std::atomic<bool> engineDone{false};
@@ -190,7 +197,7 @@ private slots:
     void longTextIsSpokenWithoutBlocking()
     {
         TextToSpeech speech;
-        speech.setLanguage(QStringLiteral("en"));   // as PlaySound does before speaking
+        speech.setLanguage(QStringLiteral("en")); // as PlaySound does before speaking
         const QString text = longText();
         QVERIFY(text.toUtf8().size() >= 20 * 1024);
         EngineWatch watch;

@@ -8,7 +8,8 @@ using namespace vocaby::test;
 
 namespace {
 
-struct Attempt {
+struct Attempt
+{
     std::string method; // GET or POST
     std::string path;
     Json body;
@@ -17,11 +18,14 @@ struct Attempt {
 
 } // namespace
 
-class AccessMatrixTest : public TwoLearnersTest {
+class AccessMatrixTest : public TwoLearnersTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TwoLearnersTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         folder = id(createFolder(*api, alice, "Alice's folder"));
         privateSet = id(createSet(*api, alice, "Private", false, folder));
         publicSet = id(createSet(*api, alice, "Public", true));
@@ -34,14 +38,16 @@ protected:
         bobWord = id(createWord(*api, bob, bobSet, "mine", "man"));
     }
 
-    ApiResponse send(const Attempt &a, const std::string &bearer) {
+    ApiResponse send(const Attempt &a, const std::string &bearer)
+    {
         return a.method == "GET" ? api->get(a.path, bearer) : api->post(a.path, bearer, a.body);
     }
 
     // What Bob might try against Alice's data.
-    std::vector<Attempt> attempts() {
-        Json setBody = {{"title", "hacked"}, {"description", "x"}, {"email", bob.email}, {"is_public", "true"},
-                        {"from", "en"},      {"to", "fa"}};
+    std::vector<Attempt> attempts()
+    {
+        Json setBody = {{"title", "hacked"},   {"description", "x"}, {"email", bob.email},
+                        {"is_public", "true"}, {"from", "en"},       {"to", "fa"}};
         Json setAsAlice = setBody;
         setAsAlice["email"] = alice.email;
         Json setIntoAliceFolder = setBody;
@@ -81,23 +87,33 @@ protected:
             {"GET", "words/" + word, {}, "read a word"},
             {"POST", "words", wordBody, "add a word to a private set"},
             {"POST", "words", wordIntoPublic, "add a word to a public set"},
-            {"POST", "words/batch", {{"set_id", privateSet}, {"words", Json::array({wordBody})}},
+            {"POST",
+             "words/batch",
+             {{"set_id", privateSet}, {"words", Json::array({wordBody})}},
              "add words to a private set"},
-            {"POST", "words/batch", {{"set_id", publicSet}, {"words", Json::array({wordBody})}},
+            {"POST",
+             "words/batch",
+             {{"set_id", publicSet}, {"words", Json::array({wordBody})}},
              "add words to a public set"},
             {"POST", "words/" + word, wordBody, "change a word"},
             {"POST", "words/" + publicWord, wordIntoPublic, "change a public set's word"},
             {"POST", "words/" + bobWord, moveBobWord, "move an own word into Alice's set"},
             {"GET", "words/delete/" + word, {}, "delete a word"},
             {"GET", "words/delete/" + publicWord, {}, "delete a public set's word"},
-            {"POST", "search", {{"search", "e"}, {"email", alice.email}, {"page", "1"}, {"pageSize", "20"}},
+            {"POST",
+             "search",
+             {{"search", "e"}, {"email", alice.email}, {"page", "1"}, {"pageSize", "20"}},
              "search Alice's words"},
             {"GET", "flashcards?set_id=" + privateSet, {}, "read results of a private set"},
             {"GET", "flashcards?set_id=" + publicSet, {}, "read results of a public set"},
             {"POST", "flashcards", {{"set_id", privateSet}, {"word_id", word}, {"passed", false}}, "answer for Alice"},
-            {"POST", "flashcards", {{"set_id", publicSet}, {"word_id", publicWord}, {"passed", true}},
+            {"POST",
+             "flashcards",
+             {{"set_id", publicSet}, {"word_id", publicWord}, {"passed", true}},
              "answer on a public set"},
-            {"POST", "flashcards", {{"set_id", bobSet}, {"word_id", word}, {"passed", false}},
+            {"POST",
+             "flashcards",
+             {{"set_id", bobSet}, {"word_id", word}, {"passed", false}},
              "answer Alice's word in an own set"},
             {"GET", "review/words?set_id=" + privateSet, {}, "read the due words of a private set"},
             {"GET", "review/words?set_id=" + publicSet, {}, "read the due words of a public set"},
@@ -107,29 +123,40 @@ protected:
             {"POST", "ai/make_exam/" + privateSet, {{"email", bob.email}, {"type", "mix"}}, "an exam of a private set"},
             {"POST", "ai/make_exam/" + publicSet, {{"email", bob.email}, {"type", "mix"}}, "an exam of a public set"},
             {"POST", "/statistics/" + alice.id, {{"firebaseAuthToken", ""}}, "read Alice's statistics"},
-            {"POST", "change-password/" + alice.id,
+            {"POST",
+             "change-password/" + alice.id,
              {{"email", alice.email}, {"password", bob.password}, {"new_password", "taken-over"}},
              "change Alice's password"},
             {"POST", "user/language/" + alice.id, {{"language", "de"}}, "change Alice's language"},
-            {"POST", "update_user", {{"email", alice.email}, {"notificationToken", "bobs-device"}},
+            {"POST",
+             "update_user",
+             {{"email", alice.email}, {"notificationToken", "bobs-device"}},
              "register a device for Alice"},
             {"GET", "account/export?email=" + alice.email, {}, "export Alice's data"},
-            {"POST", "account/delete", {{"email", alice.email}, {"password", alice.password}},
+            {"POST",
+             "account/delete",
+             {{"email", alice.email}, {"password", alice.password}},
              "delete Alice's account with her password"},
-            {"POST", "account/delete", {{"email", alice.email}, {"password", bob.password}},
+            {"POST",
+             "account/delete",
+             {{"email", alice.email}, {"password", bob.password}},
              "delete Alice's account with an own password"},
         };
     }
 
     // Routes that serve only the caller's own data, so another session reads its own: they
     // must still refuse a request without a session.
-    std::vector<Attempt> ownDataRoutes() {
+    std::vector<Attempt> ownDataRoutes()
+    {
         return {
             {"GET", "review/due", {}, "count the due words"},
             {"GET", "review/words", {}, "list the due words of all sets"},
             {"GET", "review/history", {}, "read the study history"},
             {"GET", "review/settings", {}, "read the review settings"},
-            {"POST", "review/settings", {{"new_per_day", 0}, {"time_zone", "Asia/Tokyo"}}, "change the review settings"},
+            {"POST",
+             "review/settings",
+             {{"new_per_day", 0}, {"time_zone", "Asia/Tokyo"}},
+             "change the review settings"},
             {"GET", "account/export", {}, "export the account"},
         };
     }
@@ -137,7 +164,8 @@ protected:
     std::string folder, privateSet, publicSet, word, publicWord, bobFolder, bobSet, bobWord;
 };
 
-TEST_P(AccessMatrixTest, AnotherUsersSessionIsRefusedAndChangesNothing) {
+TEST_P(AccessMatrixTest, AnotherUsersSessionIsRefusedAndChangesNothing)
+{
     Json before = snapshot(*api, alice);
     Json bobBefore = snapshot(*api, bob);
     for (const Attempt &a : attempts()) {
@@ -152,11 +180,13 @@ TEST_P(AccessMatrixTest, AnotherUsersSessionIsRefusedAndChangesNothing) {
               200);
 }
 
-TEST_P(AccessMatrixTest, WithoutASessionEveryDataEndpointAnswers401) {
+TEST_P(AccessMatrixTest, WithoutASessionEveryDataEndpointAnswers401)
+{
     Json before = snapshot(*api, alice);
     for (const std::string bearer : {std::string(), server->clientToken(), std::string(43, 'A')}) {
         std::vector<Attempt> all = attempts();
-        for (const Attempt &own : ownDataRoutes()) all.push_back(own);
+        for (const Attempt &own : ownDataRoutes())
+            all.push_back(own);
         for (const Attempt &a : all) {
             auto r = send(a, bearer);
             EXPECT_EQ(r.status, 401) << a.what << ": " << r.raw;
@@ -166,13 +196,15 @@ TEST_P(AccessMatrixTest, WithoutASessionEveryDataEndpointAnswers401) {
     EXPECT_EQ(snapshot(*api, alice), before);
 }
 
-TEST_P(AccessMatrixTest, PublicSetsStayReadableAndCopyable) {
+TEST_P(AccessMatrixTest, PublicSetsStayReadableAndCopyable)
+{
     EXPECT_EQ(api->get("sets/" + publicSet, bob.token).status, 200);
     EXPECT_EQ(api->get("words", bob.token, {{"set_id", publicSet}}).data().size(), 1u);
     EXPECT_EQ(api->post("sets/copy/" + publicSet, bob.token, {{"email", bob.email}}).status, 200);
 }
 
-TEST_P(AccessMatrixTest, AnOwnExportHoldsNothingOfAnotherLearner) {
+TEST_P(AccessMatrixTest, AnOwnExportHoldsNothingOfAnotherLearner)
+{
     auto r = api->get("account/export", bob.token);
     ASSERT_EQ(r.status, 200) << r.raw;
     const std::string document = r.data().dump();
@@ -182,7 +214,8 @@ TEST_P(AccessMatrixTest, AnOwnExportHoldsNothingOfAnotherLearner) {
     EXPECT_NE(document.find(bobWord), std::string::npos);
 }
 
-TEST_P(AccessMatrixTest, DeletingAnOwnAccountLeavesAnotherLearnersDataAsItWas) {
+TEST_P(AccessMatrixTest, DeletingAnOwnAccountLeavesAnotherLearnersDataAsItWas)
+{
     // Bob holds a copy of Alice's public set and an answer on it; they go with his account.
     auto copy = api->post("sets/copy/" + publicSet, bob.token, {{"email", bob.email}});
     ASSERT_EQ(copy.status, 200) << copy.raw;

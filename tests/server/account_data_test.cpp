@@ -9,34 +9,40 @@ using namespace vocaby::test;
 
 namespace {
 
-std::vector<std::string> texts(const Json &list, const char *member) {
+std::vector<std::string> texts(const Json &list, const char *member)
+{
     std::vector<std::string> out;
-    for (const Json &record : list) out.push_back(record.at(member).get<std::string>());
+    for (const Json &record : list)
+        out.push_back(record.at(member).get<std::string>());
     return out;
 }
 
 } // namespace
 
-class AccountDataTest : public ServerTest {
+class AccountDataTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServerTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         ana = signUp(*server, *api, "Ana", "ana@example.com");
         bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
         folder = id(createFolder(*api, ana, "Travel"));
         set = id(createSet(*api, ana, "Animals", false, folder));
         publicSet = id(createSet(*api, ana, "Shared", true));
-        auto pictured = api->post("words", ana.token, {{"word", "cat"}, {"meaning", "gorbe"}, {"set_id", set},
-                                                       {"image", "https://example.com/cat.png"}});
+        auto pictured = api->post(
+            "words", ana.token,
+            {{"word", "cat"}, {"meaning", "gorbe"}, {"set_id", set}, {"image", "https://example.com/cat.png"}});
         ASSERT_EQ(pictured.status, 200) << pictured.raw;
         words = {id(pictured.data()), id(createWord(*api, ana, set, "dog", "sag")),
                  id(createWord(*api, ana, set, "book", "ketab")), id(createWord(*api, ana, set, "water", "ab"))};
         auto settings = api->post("review/settings", ana.token,
                                   {{"time_zone", "Europe/Berlin"}, {"desired_retention", 0.85}, {"new_per_day", 5}});
         ASSERT_EQ(settings.status, 200) << settings.raw;
-        for (const auto &[word, passed] : std::vector<std::pair<std::string, bool>>{
-                 {words[0], true}, {words[0], false}, {words[1], true}}) {
+        for (const auto &[word, passed] :
+             std::vector<std::pair<std::string, bool>>{{words[0], true}, {words[0], false}, {words[1], true}}) {
             auto r = answer(*api, ana, set, word, passed);
             ASSERT_EQ(r.status, 200) << r.raw;
             reviews[word] = r.data().at("review");
@@ -50,17 +56,18 @@ protected:
     // Rows that still name a user, table by table, read straight from the database: every
     // table with a user_id column, as the database's own catalog lists them, so a table
     // added later is checked too.
-    std::map<std::string, std::int64_t> rowsOf(const std::string &userId) {
+    std::map<std::string, std::int64_t> rowsOf(const std::string &userId)
+    {
         auto db = vocaby::Database::open(server->dbUrl(), 1);
         auto tx = db->begin(false);
-        const char *tablesWithUser =
-            db->kind() == vocaby::Database::Kind::Sqlite
-                ? "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c"
-                  " WHERE m.type = 'table' AND c.name = 'user_id'"
-                : "SELECT table_name FROM information_schema.columns"
-                  " WHERE table_schema = current_schema() AND column_name = 'user_id'";
+        const char *tablesWithUser = db->kind() == vocaby::Database::Kind::Sqlite
+            ? "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c"
+              " WHERE m.type = 'table' AND c.name = 'user_id'"
+            : "SELECT table_name FROM information_schema.columns"
+              " WHERE table_schema = current_schema() AND column_name = 'user_id'";
         std::vector<std::string> tables;
-        for (const vocaby::Row &row : tx->query(tablesWithUser)) tables.push_back(row.text(0));
+        for (const vocaby::Row &row : tx->query(tablesWithUser))
+            tables.push_back(row.text(0));
         std::map<std::string, std::int64_t> rows;
         rows["users"] = tx->queryCount("SELECT COUNT(*) FROM users WHERE id = ?", {userId});
         for (const std::string &table : tables)
@@ -71,7 +78,8 @@ protected:
         return rows;
     }
 
-    ApiResponse remove(const TestUser &u, const std::string &password) {
+    ApiResponse remove(const TestUser &u, const std::string &password)
+    {
         return api->post("account/delete", u.token, {{"email", u.email}, {"password", password}});
     }
 
@@ -81,7 +89,8 @@ protected:
     std::map<std::string, Json> reviews; // the memory state each word's last answer replied
 };
 
-TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount) {
+TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount)
+{
     auto r = api->get("account/export", ana.token, {{"email", "ANA@example.com"}});
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_NE(r.headers["Content-Disposition"].find("attachment; filename=\"vocaby-"), std::string::npos);
@@ -102,7 +111,8 @@ TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount) {
     EXPECT_EQ(texts(doc.at("flashcards"), "word_id"), (std::vector<std::string>{words[0], words[1]}));
     EXPECT_EQ(texts(doc.at("answers"), "word_id"), (std::vector<std::string>{words[0], words[0], words[1]}));
     std::vector<bool> passed;
-    for (const Json &a : doc.at("answers")) passed.push_back(a.at("passed").get<bool>());
+    for (const Json &a : doc.at("answers"))
+        passed.push_back(a.at("passed").get<bool>());
     EXPECT_EQ(passed, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(doc.at("answers")[0].at("answered_at").get<std::string>().back(), 'Z');
     ASSERT_EQ(doc.at("exams").size(), 1u);
@@ -123,10 +133,12 @@ TEST_P(AccountDataTest, TheExportHoldsEverythingInTheAccount) {
               (Json{{"time_zone", "Europe/Berlin"}, {"desired_retention", 0.85}, {"new_per_day", 5}}));
     EXPECT_EQ(doc.at("statistics").at("total_words"), 4);
     EXPECT_EQ(doc.at("statistics").at("total_folders"), 1);
-    for (const std::string &bobs : {bob.email, bobSet}) EXPECT_EQ(r.raw.find(bobs), std::string::npos) << bobs;
+    for (const std::string &bobs : {bob.email, bobSet})
+        EXPECT_EQ(r.raw.find(bobs), std::string::npos) << bobs;
 }
 
-TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAccount) {
+TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAccount)
+{
     ASSERT_EQ(api->post("update_user", ana.token, {{"email", ana.email}, {"notificationToken", "ana-phone"}}).status,
               200);
     std::string secondSession =
@@ -137,10 +149,13 @@ TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAc
     auto anaBefore = rowsOf(ana.id);
     EXPECT_EQ(anaBefore["sessions"], 2);
     EXPECT_EQ(anaBefore["answers"], 3);
-    const std::map<std::string, std::int64_t> reviewRows = {{"review_states", 2}, {"answer_undo", 1}, {"review_settings", 1}};
-    for (const auto &[table, rows] : reviewRows) EXPECT_EQ(anaBefore[table], rows) << table;
+    const std::map<std::string, std::int64_t> reviewRows = {
+        {"review_states", 2}, {"answer_undo", 1}, {"review_settings", 1}};
+    for (const auto &[table, rows] : reviewRows)
+        EXPECT_EQ(anaBefore[table], rows) << table;
 
-    struct Refusal {
+    struct Refusal
+    {
         Json body;
         int status;
         std::string message;
@@ -163,7 +178,8 @@ TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAc
     auto done = remove(ana, ana.password);
     ASSERT_EQ(done.status, 200) << done.raw;
     EXPECT_EQ(done.message(), "account.deleted");
-    for (const auto &[table, rows] : rowsOf(ana.id)) EXPECT_EQ(rows, 0) << table;
+    for (const auto &[table, rows] : rowsOf(ana.id))
+        EXPECT_EQ(rows, 0) << table;
     EXPECT_EQ(rowsOf(bob.id), bobBefore);
     for (const std::string &token : {ana.token, secondSession})
         EXPECT_EQ(api->get("sets", token, {{"email", ana.email}}).status, 401);
@@ -174,13 +190,16 @@ TEST_P(AccountDataTest, DeletingNeedsTheRightPasswordAndRemovesEverythingOfTheAc
     EXPECT_EQ(signUp(*server, *api, "Ana", ana.email).email, ana.email);
 }
 
-TEST_P(AccountDataTest, WrongPasswordsCountAsSignInGuesses) {
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(remove(ana, "guess-" + std::to_string(i)).status, 400);
+TEST_P(AccountDataTest, WrongPasswordsCountAsSignInGuesses)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(remove(ana, "guess-" + std::to_string(i)).status, 400);
     auto limited = remove(ana, ana.password);
     EXPECT_EQ(limited.status, 429) << limited.raw;
     EXPECT_EQ(limited.message(), "error.attempts");
     EXPECT_FALSE(limited.retryAfter.empty());
-    EXPECT_EQ(api->post("login", server->clientToken(), {{"email", ana.email}, {"password", ana.password}}).status, 429);
+    EXPECT_EQ(api->post("login", server->clientToken(), {{"email", ana.email}, {"password", ana.password}}).status,
+              429);
     EXPECT_EQ(rowsOf(ana.id)["users"], 1);
 }
 

@@ -5,30 +5,37 @@
 
 using namespace vocaby::test;
 
-class AccountsTest : public ServerTest {
+class AccountsTest : public ServerTest
+{
 protected:
     ApiResponse registerUser(const Json &body) { return api->post("register", server->clientToken(), body); }
-    ApiResponse login(const std::string &email, const std::string &password) {
+    ApiResponse login(const std::string &email, const std::string &password)
+    {
         return api->post("login", server->clientToken(), {{"email", email}, {"password", password}});
     }
 };
 
-TEST_P(AccountsTest, RegistrationRefusesBadFieldsWithPerFieldErrors) {
-    struct Case {
+TEST_P(AccountsTest, RegistrationRefusesBadFieldsWithPerFieldErrors)
+{
+    struct Case
+    {
         Json body;
         std::string field;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{{"name", "Al"}, {"email", "al@example.com"}, {"password", "secret1"}}, "name",
+        {{{"name", "Al"}, {"email", "al@example.com"}, {"password", "secret1"}},
+         "name",
          "Name must be at least 3 characters"},
         {{{"name", ""}, {"email", "al@example.com"}, {"password", "secret1"}}, "name", "Name is required"},
         {{{"email", "al@example.com"}, {"password", "secret1"}}, "name", "Name is required"},
         {{{"name", "Alice"}, {"email", "al@example"}, {"password", "secret1"}}, "email", "Enter a valid email"},
         {{{"name", "Alice"}, {"email", ""}, {"password", "secret1"}}, "email", "Email is required"},
-        {{{"name", "Alice"}, {"email", "al@example.com"}, {"password", "12345"}}, "password",
+        {{{"name", "Alice"}, {"email", "al@example.com"}, {"password", "12345"}},
+         "password",
          "Password must be at least 6 characters"},
-        {{{"name", "Alice"}, {"email", "al@example.com"}, {"password", std::string(2000, 'x')}}, "password",
+        {{{"name", "Alice"}, {"email", "al@example.com"}, {"password", std::string(2000, 'x')}},
+         "password",
          "error.password.long"},
         {{{"name", 42}, {"email", "al@example.com"}, {"password", "secret1"}}, "name", "error.field.type"},
         {{{"name", "Alice"}, {"email", true}, {"password", "secret1"}}, "email", "error.field.type"},
@@ -45,7 +52,8 @@ TEST_P(AccountsTest, RegistrationRefusesBadFieldsWithPerFieldErrors) {
     EXPECT_EQ(login("al@example.com", "secret1").message(), "error.login");
 }
 
-TEST_P(AccountsTest, RegisterActivateLogin) {
+TEST_P(AccountsTest, RegisterActivateLogin)
+{
     auto reg = registerUser({{"name", "Alice"}, {"email", " Alice@Example.com "}, {"password", "secret1"}});
     ASSERT_EQ(reg.status, 200) << reg.raw;
     EXPECT_TRUE(reg.success());
@@ -88,7 +96,8 @@ TEST_P(AccountsTest, RegisterActivateLogin) {
     EXPECT_TRUE(ok.body["form"].is_object());
 }
 
-TEST_P(AccountsTest, ResendActivationNeedsThePasswordAndSendsAFreshLink) {
+TEST_P(AccountsTest, ResendActivationNeedsThePasswordAndSendsAFreshLink)
+{
     registerUser({{"name", "Alice"}, {"email", "alice@example.com"}, {"password", "secret1"}});
     std::string first = server->lastLink("alice@example.com", "activate");
     auto refused = api->post("resend-activation", server->clientToken(),
@@ -109,7 +118,8 @@ TEST_P(AccountsTest, ResendActivationNeedsThePasswordAndSendsAFreshLink) {
     EXPECT_EQ(done.message(), "error.activation.done");
 }
 
-TEST_P(AccountsTest, ForgotPasswordResetsThroughThePage) {
+TEST_P(AccountsTest, ForgotPasswordResetsThroughThePage)
+{
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com", "old-password");
     auto unknown = api->post("forgot-password", server->clientToken(), {{"email", "bob@example.com"}});
     EXPECT_EQ(unknown.status, 404);
@@ -126,12 +136,13 @@ TEST_P(AccountsTest, ForgotPasswordResetsThroughThePage) {
     EXPECT_NE(form.raw.find("<form"), std::string::npos);
     std::string token = path.substr(path.find("token=") + 6);
 
-    auto mismatch = api->postForm("/reset-password", {{"token", token}, {"password", "new-password"}, {"confirm", "other-pass"}});
+    auto mismatch =
+        api->postForm("/reset-password", {{"token", token}, {"password", "new-password"}, {"confirm", "other-pass"}});
     EXPECT_EQ(mismatch.status, 400);
     auto tooShort = api->postForm("/reset-password", {{"token", token}, {"password", "abc"}, {"confirm", "abc"}});
     EXPECT_EQ(tooShort.status, 400);
-    auto done = api->postForm("/reset-password",
-                              {{"token", token}, {"password", "new-password"}, {"confirm", "new-password"}});
+    auto done =
+        api->postForm("/reset-password", {{"token", token}, {"password", "new-password"}, {"confirm", "new-password"}});
     EXPECT_EQ(done.status, 200) << done.raw;
     auto reuse = api->postForm("/reset-password",
                                {{"token", token}, {"password", "third-password"}, {"confirm", "third-password"}});
@@ -142,7 +153,8 @@ TEST_P(AccountsTest, ForgotPasswordResetsThroughThePage) {
     EXPECT_EQ(api->get("sets", u.token).status, 401) << "a reset ends the old sessions";
 }
 
-TEST_P(AccountsTest, ChangePasswordChecksTheCurrentOneAndSignsOutEverywhere) {
+TEST_P(AccountsTest, ChangePasswordChecksTheCurrentOneAndSignsOutEverywhere)
+{
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com", "old-password");
     TestUser bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
     std::string path = "change-password/" + u.id;
@@ -165,22 +177,25 @@ TEST_P(AccountsTest, ChangePasswordChecksTheCurrentOneAndSignsOutEverywhere) {
     EXPECT_EQ(login(u.email, "new-password").status, 200);
 }
 
-TEST_P(AccountsTest, LanguageDeviceUpdateAndLogout) {
+TEST_P(AccountsTest, LanguageDeviceUpdateAndLogout)
+{
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
     TestUser bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
     EXPECT_EQ(api->post("user/language/" + u.id, u.token, {{"language", "fa"}}).status, 200);
     EXPECT_EQ(api->post("user/language/" + u.id, bob.token, {{"language", "fa"}}).status, 403);
     EXPECT_EQ(api->post("user/language/" + u.id, u.token, {{"language", "<script>"}}).status, 400);
-    EXPECT_EQ(api->post("login", server->clientToken(), {{"email", u.email}, {"password", u.password}})
-                  .data()["language"],
-              "fa");
+    EXPECT_EQ(
+        api->post("login", server->clientToken(), {{"email", u.email}, {"password", u.password}}).data()["language"],
+        "fa");
 
     // Push token refresh, and the update after an e-mail login.
     auto refresh = api->post("update_user", u.token, {{"email", u.email}, {"notificationToken", "device-1"}});
     EXPECT_EQ(refresh.status, 200) << refresh.raw;
     EXPECT_EQ(refresh.data(), u.id);
     auto full = api->post("update_user", u.token,
-                          {{"email", u.email}, {"notificationToken", ""}, {"deviceType", "{\"platform\":\"Unkown\"}"},
+                          {{"email", u.email},
+                           {"notificationToken", ""},
+                           {"deviceType", "{\"platform\":\"Unkown\"}"},
                            {"language", "en"}});
     EXPECT_EQ(full.status, 200) << full.raw;
     EXPECT_EQ(full.data(), u.id);
@@ -193,7 +208,8 @@ TEST_P(AccountsTest, LanguageDeviceUpdateAndLogout) {
     EXPECT_EQ(api->get("sets", bob.token).status, 200);
 }
 
-TEST_P(AccountsTest, TheClientTokenReachesOnlyTheAccountForms) {
+TEST_P(AccountsTest, TheClientTokenReachesOnlyTheAccountForms)
+{
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
     for (const std::string bearer : {std::string(), std::string("not-a-token"), server->clientToken()}) {
         EXPECT_EQ(api->get("sets", bearer, {{"email", u.email}}).status, 401);
@@ -203,15 +219,17 @@ TEST_P(AccountsTest, TheClientTokenReachesOnlyTheAccountForms) {
     }
     for (const std::string bearer : {std::string(), std::string("not-a-token")}) {
         EXPECT_EQ(api->post("login", bearer, {{"email", u.email}, {"password", u.password}}).status, 401);
-        EXPECT_EQ(api->post("register", bearer, {{"name", "Eve Evil"}, {"email", "e@example.com"}, {"password", "secret1"}})
-                      .status,
-                  401);
+        EXPECT_EQ(
+            api->post("register", bearer, {{"name", "Eve Evil"}, {"email", "e@example.com"}, {"password", "secret1"}})
+                .status,
+            401);
         EXPECT_EQ(api->post("forgot-password", bearer, {{"email", u.email}}).status, 401);
     }
     EXPECT_EQ(api->getPage("/privacy").status, 200);
 }
 
-TEST_P(AccountsTest, AnAccountWaitingForActivationSignsInOnceAccountsAreActiveAtOnce) {
+TEST_P(AccountsTest, AnAccountWaitingForActivationSignsInOnceAccountsAreActiveAtOnce)
+{
     registerUser({{"name", "Alice"}, {"email", "alice@example.com"}, {"password", "secret1"}});
     std::string link = server->lastLink("alice@example.com", "activate");
     EXPECT_EQ(login("alice@example.com", "secret1").message(), "error.login.active");
@@ -232,15 +250,18 @@ TEST_P(AccountsTest, AnAccountWaitingForActivationSignsInOnceAccountsAreActiveAt
 VOCABY_BACKENDS(AccountsTest);
 
 // A personal server started with --activate-accounts (what `make run` starts).
-class ActiveAtOnceTest : public AccountsTest {
+class ActiveAtOnceTest : public AccountsTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         extraArgs = {"--activate-accounts"};
         AccountsTest::SetUp();
     }
 };
 
-TEST_P(ActiveAtOnceTest, RegistrationThenLoginWorksWithoutAMail) {
+TEST_P(ActiveAtOnceTest, RegistrationThenLoginWorksWithoutAMail)
+{
     auto reg = registerUser({{"name", "Alice"}, {"email", "Alice@Example.com"}, {"password", "secret1"}});
     ASSERT_EQ(reg.status, 200) << reg.raw;
     EXPECT_TRUE(reg.success());

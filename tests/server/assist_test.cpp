@@ -9,24 +9,29 @@ using namespace vocaby::test;
 
 namespace {
 
-std::vector<std::string> texts(const Json &list, const char *key) {
+std::vector<std::string> texts(const Json &list, const char *key)
+{
     std::vector<std::string> out;
-    for (const Json &item : list) out.push_back(item.at(key).get<std::string>());
+    for (const Json &item : list)
+        out.push_back(item.at(key).get<std::string>());
     return out;
 }
 
-bool contains(const std::vector<std::string> &list, const std::string &value) {
+bool contains(const std::vector<std::string> &list, const std::string &value)
+{
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // The meanings of an answer: "خوردن, غذا خوردن" → {"خوردن", "غذا خوردن"}.
-std::vector<std::string> meaningsOf(const ApiResponse &r) {
+std::vector<std::string> meaningsOf(const ApiResponse &r)
+{
     std::vector<std::string> out;
     std::string text = r.data().value("meaning", ""), item;
     for (std::size_t at = 0;; at += 2) {
         std::size_t comma = text.find(", ", at);
         out.push_back(text.substr(at, comma - at));
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         at = comma;
     }
     return out;
@@ -34,13 +39,15 @@ std::vector<std::string> meaningsOf(const ApiResponse &r) {
 
 } // namespace
 
-class AssistTest : public AssistSuite {
+class AssistTest : public AssistSuite
+{
 protected:
     static void SetUpTestSuite() { startSuite(); }
     static void TearDownTestSuite() { stopSuite(); }
 };
 
-TEST_F(AssistTest, DictionaryEntriesAreGroupedByPartOfSpeech) {
+TEST_F(AssistTest, DictionaryEntriesAreGroupedByPartOfSpeech)
+{
     auto r = api->getPage("/api/v2/entries/en/cat");
     ASSERT_EQ(r.status, 200) << r.raw;
     ASSERT_TRUE(r.body.is_array());
@@ -68,11 +75,13 @@ TEST_F(AssistTest, DictionaryEntriesAreGroupedByPartOfSpeech) {
     ASSERT_EQ(good.status, 200);
     bool antonym = false;
     for (const Json &m : good.body[0]["meanings"])
-        for (const Json &a : m["antonyms"]) antonym = antonym || a == "bad";
+        for (const Json &a : m["antonyms"])
+            antonym = antonym || a == "bad";
     EXPECT_TRUE(antonym);
 }
 
-TEST_F(AssistTest, UnknownWordsAndOtherLanguagesAnswer404) {
+TEST_F(AssistTest, UnknownWordsAndOtherLanguagesAnswer404)
+{
     for (const char *path : {"/api/v2/entries/en/qwxzvbn", "/api/v2/entries/en/", "/api/v2/entries/fr/chat"}) {
         auto r = api->getPage(path);
         EXPECT_EQ(r.status, 404) << path;
@@ -83,7 +92,8 @@ TEST_F(AssistTest, UnknownWordsAndOtherLanguagesAnswer404) {
     EXPECT_EQ(api->getPage("/api/v2/entries/en/ice%20cream").status, 200);
 }
 
-TEST_F(AssistTest, AiDictionaryTranslatesAndExplains) {
+TEST_F(AssistTest, AiDictionaryTranslatesAndExplains)
+{
     auto cat = dic("cat", "English", "French");
     ASSERT_EQ(cat.status, 200) << cat.raw;
     ASSERT_TRUE(cat.success()) << cat.raw;
@@ -95,12 +105,13 @@ TEST_F(AssistTest, AiDictionaryTranslatesAndExplains) {
     EXPECT_EQ(d["rtl"], false);
     EXPECT_TRUE(d["synonyms"].is_array());
 
-    struct Case {
+    struct Case
+    {
         std::string word, from, to, meaning, type;
     };
     std::vector<Case> cases = {
         {"Hund", "German", "English", "dog", "noun"},
-        {"Katze", "German", "French", "chat", "noun"},       // through English
+        {"Katze", "German", "French", "chat", "noun"},        // through English
         {"apple", "English", "Arabic", "", "noun"},           // right to left
         {"dog", "English", "English", "a member of", "noun"}, // an explanation
     };
@@ -119,8 +130,10 @@ TEST_F(AssistTest, AiDictionaryTranslatesAndExplains) {
     EXPECT_FALSE(apple.data()["example_to"].get<std::string>().empty());
 }
 
-TEST_F(AssistTest, AiDictionaryRefusesWhatItCannotTranslate) {
-    struct Case {
+TEST_F(AssistTest, AiDictionaryRefusesWhatItCannotTranslate)
+{
+    struct Case
+    {
         std::string word, from, to, message;
     };
     std::vector<Case> cases = {
@@ -138,7 +151,8 @@ TEST_F(AssistTest, AiDictionaryRefusesWhatItCannotTranslate) {
     EXPECT_EQ(api->post("ai/dic", "", {{"word", "cat"}}).status, 401);
 }
 
-TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
+TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory)
+{
     Json set = createSet(*api, *alice, "Pets"); // English to Persian
     createWord(*api, *alice, set["_id"], "cat", "gorbe");
     auto r = dic("Cat", "English", "Persian");
@@ -147,8 +161,8 @@ TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
     EXPECT_EQ(dic("the cat", "English", "Persian").data()["meaning"], "gorbe, گربه");
     // The learner's meaning and the dictionary's, told apart only by case, count once.
     Json german = createSet(*api, *alice, "Kitchen");
-    api->post("words", alice->token, {{"word", "grater"}, {"meaning", "reibeisen"}, {"set_id", german["_id"]},
-                                      {"from", "en"}, {"to", "de"}});
+    api->post("words", alice->token,
+              {{"word", "grater"}, {"meaning", "reibeisen"}, {"set_id", german["_id"]}, {"from", "en"}, {"to", "de"}});
     auto grater = dic("grater", "English", "German");
     ASSERT_TRUE(grater.success()) << grater.raw;
     std::string meaning = grater.data()["meaning"];
@@ -161,13 +175,15 @@ TEST_F(AssistTest, TheLearnersOwnWordsServeAsMemory) {
     EXPECT_EQ(back.data()["meaning"].get<std::string>().substr(0, 3), "cat");
 }
 
-TEST_F(AssistTest, PublicSetsTeachWordsNoDictionaryHas) {
+TEST_F(AssistTest, PublicSetsTeachWordsNoDictionaryHas)
+{
     // English–Amharic has no dictionary: what learners' public sets give is the
     // answer, the meaning more learners give first; private sets are not read.
     auto add = [&](const TestUser &u, bool isPublic, const std::string &word, const std::string &meaning) {
         Json set = createSet(*api, u, "Amharic " + word, isPublic);
-        auto r = api->post("words", u.token, {{"word", word}, {"meaning", meaning}, {"set_id", set["_id"]},
-                                              {"from", "en"}, {"to", "am"}});
+        auto r =
+            api->post("words", u.token,
+                      {{"word", word}, {"meaning", meaning}, {"set_id", set["_id"]}, {"from", "en"}, {"to", "am"}});
         ASSERT_EQ(r.status, 200) << r.raw;
     };
     EXPECT_EQ(dic("water", "English", "Amharic").message(), "error.ai.language_pair");
@@ -191,7 +207,8 @@ TEST_F(AssistTest, PublicSetsTeachWordsNoDictionaryHas) {
     EXPECT_EQ(texts(list.data()["words"], "meaning"), (std::vector<std::string>{"ውሃ", "ዳቦ"}));
 }
 
-TEST_F(AssistTest, TopicsExpandIntoTranslatedWords) {
+TEST_F(AssistTest, TopicsExpandIntoTranslatedWords)
+{
     for (const std::string topic : {"fruit", "kitchen", "animals"}) {
         auto r = exportWords(topic, "English", "German");
         ASSERT_TRUE(r.success()) << topic << " " << r.raw;
@@ -214,7 +231,8 @@ TEST_F(AssistTest, TopicsExpandIntoTranslatedWords) {
     EXPECT_TRUE(contains(texts(fruit.data()["words"], "word"), "apple")) << fruit.data();
 }
 
-TEST_F(AssistTest, ListsOfWordsAreTranslatedOneByOne) {
+TEST_F(AssistTest, ListsOfWordsAreTranslatedOneByOne)
+{
     auto r = exportWords("cat\ndog = \nqwxzvbn, apple", "English", "French");
     ASSERT_TRUE(r.success()) << r.raw;
     EXPECT_EQ(texts(r.data()["words"], "word"), (std::vector<std::string>{"cat", "dog", "apple"}));
@@ -224,7 +242,8 @@ TEST_F(AssistTest, ListsOfWordsAreTranslatedOneByOne) {
     EXPECT_EQ(none.message(), "error.ai.no_words");
 }
 
-TEST_F(AssistTest, ContentIsAJsonTextAboutTheSet) {
+TEST_F(AssistTest, ContentIsAJsonTextAboutTheSet)
+{
     Json set = createSet(*api, *alice, "Study");
     createWord(*api, *alice, set["_id"], "apple", "sib");
     createWord(*api, *alice, set["_id"], "book", "ketab");
@@ -245,27 +264,43 @@ TEST_F(AssistTest, ContentIsAJsonTextAboutTheSet) {
     EXPECT_EQ(api->post("ai/unknown", alice->token, Json::object()).status, 404);
 }
 
-TEST_F(AssistTest, EverydayWordsGetTheMeaningATeacherGivesFirst) {
-    struct Case {
+TEST_F(AssistTest, EverydayWordsGetTheMeaningATeacherGivesFirst)
+{
+    struct Case
+    {
         std::string word, from, to, first, type;
     };
     std::vector<Case> cases = {
-        {"water", "English", "Persian", "آب", "noun"},        {"eat", "English", "Persian", "خوردن", "verb"},
-        {"big", "English", "Persian", "بزرگ", "adjective"},   {"red", "English", "Persian", "قرمز", "adjective"},
-        {"house", "English", "Persian", "خانه", "noun"},      {"go", "English", "Persian", "رفتن", "verb"},
-        {"beautiful", "English", "Persian", "زیبا", "adjective"}, {"dog", "English", "Persian", "سگ", "noun"},
-        {"went", "English", "Persian", "رفتن", "verb"},       {"children", "English", "Persian", "بچه", "noun"},
-        {"آب", "Persian", "English", "water", "noun"},        {"کتاب", "Persian", "English", "book", "noun"},
-        {"خوردن", "Persian", "English", "eat", "verb"},       {"بزرگ", "Persian", "English", "big", "adjective"},
+        {"water", "English", "Persian", "آب", "noun"},
+        {"eat", "English", "Persian", "خوردن", "verb"},
+        {"big", "English", "Persian", "بزرگ", "adjective"},
+        {"red", "English", "Persian", "قرمز", "adjective"},
+        {"house", "English", "Persian", "خانه", "noun"},
+        {"go", "English", "Persian", "رفتن", "verb"},
+        {"beautiful", "English", "Persian", "زیبا", "adjective"},
+        {"dog", "English", "Persian", "سگ", "noun"},
+        {"went", "English", "Persian", "رفتن", "verb"},
+        {"children", "English", "Persian", "بچه", "noun"},
+        {"آب", "Persian", "English", "water", "noun"},
+        {"کتاب", "Persian", "English", "book", "noun"},
+        {"خوردن", "Persian", "English", "eat", "verb"},
+        {"بزرگ", "Persian", "English", "big", "adjective"},
         {"Hund", "German", "Persian", "سگ", "noun"}, // German → English → Persian
         // Typed as learners type them: "to", articles, marks around the word, Arabic letters.
-        {"to sleep", "English", "Persian", "خوابیدن", "verb"}, {"the house", "English", "Persian", "خانه", "noun"},
-        {"an orange", "English", "Persian", "پرتقال", "noun"}, {" Water? ", "English", "Persian", "آب", "noun"},
-        {"كتاب", "Persian", "English", "book", "noun"},        {"a cat", "English", "French", "chat", "noun"},
-        {"to drink", "English", "German", "trinken", "verb"},  {"der Hund", "German", "English", "dog", "noun"},
-        {"die Katze", "German", "English", "cat", "noun"},     {"l'eau", "French", "English", "water", "noun"},
-        {"el perro", "Spanish", "English", "dog", "noun"},     {"il gatto", "Italian", "English", "cat", "noun"},
-        {"o gato", "Portuguese", "English", "cat", "noun"},    {"de hond", "Dutch", "English", "dog", "noun"},
+        {"to sleep", "English", "Persian", "خوابیدن", "verb"},
+        {"the house", "English", "Persian", "خانه", "noun"},
+        {"an orange", "English", "Persian", "پرتقال", "noun"},
+        {" Water? ", "English", "Persian", "آب", "noun"},
+        {"كتاب", "Persian", "English", "book", "noun"},
+        {"a cat", "English", "French", "chat", "noun"},
+        {"to drink", "English", "German", "trinken", "verb"},
+        {"der Hund", "German", "English", "dog", "noun"},
+        {"die Katze", "German", "English", "cat", "noun"},
+        {"l'eau", "French", "English", "water", "noun"},
+        {"el perro", "Spanish", "English", "dog", "noun"},
+        {"il gatto", "Italian", "English", "cat", "noun"},
+        {"o gato", "Portuguese", "English", "cat", "noun"},
+        {"de hond", "Dutch", "English", "dog", "noun"},
     };
     for (const Case &c : cases) {
         auto r = dic(c.word, c.from, c.to);
@@ -275,29 +310,33 @@ TEST_F(AssistTest, EverydayWordsGetTheMeaningATeacherGivesFirst) {
         EXPECT_EQ(r.data()["type"], c.type) << c.word << " " << r.raw;
         EXPECT_LE(r.data()["synonyms"].size(), 6u) << r.raw;
         EXPECT_EQ(r.data()["rtl"], c.to == "Persian") << r.raw;
-        if (c.from != "Persian" && c.to != "Persian") continue;
+        if (c.from != "Persian" && c.to != "Persian")
+            continue;
         EXPECT_LE(meanings.size(), 2u) << "the everyday meaning and at most one alternative: " << r.raw;
         if (c.to == "Persian")
-            for (const std::string &m : meanings) EXPECT_TRUE(vocaby::test::isPersianScript(m)) << m;
+            for (const std::string &m : meanings)
+                EXPECT_TRUE(vocaby::test::isPersianScript(m)) << m;
     }
     // A Persian word the lexicon does not have is not found; the pair is not refused.
     EXPECT_EQ(dic("قلمبه", "Persian", "English").message(), "error.ai.not_found");
 }
 
-TEST_F(AssistTest, EveryLanguageOfTheTableIsAnsweredOfflineInItsOwnForm) {
+TEST_F(AssistTest, EveryLanguageOfTheTableIsAnsweredOfflineInItsOwnForm)
+{
     // The project's lexicons, CC-CEDICT, FreeDict read both ways, through German,
     // and between two other languages directly; dictionary forms only.
-    struct Case {
+    struct Case
+    {
         std::string word, from, to, first;
     };
     std::vector<Case> cases = {
-        {"dog", "English", "Chinese", "狗"},          {"to eat", "English", "Korean", "먹다"},
-        {"dog", "English", "Vietnamese", "chó"},      {"kitchen", "English", "Thai", "ห้องครัว"},
-        {"dog", "English", "Malay", "anjing"},        {"to eat", "English", "Bengali", "খাওয়া"},
-        {"to eat", "English", "Punjabi", "ਖਾਣਾ"},      {"dog", "English", "Dutch", "hond"},
-        {"dog", "English", "Russian", "собака"},      {"dog", "English", "Arabic", "كلب"},
-        {"Schlag", "German", "French", "coup"},       {"개", "Korean", "English", "dog"},
-        {"电脑", "Chinese", "English", "computer"},   {"to sleep", "English", "Russian", "спать"},
+        {"dog", "English", "Chinese", "狗"},        {"to eat", "English", "Korean", "먹다"},
+        {"dog", "English", "Vietnamese", "chó"},    {"kitchen", "English", "Thai", "ห้องครัว"},
+        {"dog", "English", "Malay", "anjing"},      {"to eat", "English", "Bengali", "খাওয়া"},
+        {"to eat", "English", "Punjabi", "ਖਾਣਾ"},   {"dog", "English", "Dutch", "hond"},
+        {"dog", "English", "Russian", "собака"},    {"dog", "English", "Arabic", "كلب"},
+        {"Schlag", "German", "French", "coup"},     {"개", "Korean", "English", "dog"},
+        {"电脑", "Chinese", "English", "computer"}, {"to sleep", "English", "Russian", "спать"},
     };
     for (const Case &c : cases) {
         auto r = dic(c.word, c.from, c.to);
@@ -310,7 +349,8 @@ TEST_F(AssistTest, EveryLanguageOfTheTableIsAnsweredOfflineInItsOwnForm) {
     }
 }
 
-TEST_F(AssistTest, TypeExampleAndSynonymsBelongToTheMeaningsSense) {
+TEST_F(AssistTest, TypeExampleAndSynonymsBelongToTheMeaningsSense)
+{
     // "match" as مسابقه is the game, not the matchstick WordNet lists first.
     auto game = dic("match", "English", "Persian");
     ASSERT_TRUE(game.success()) << game.raw;
@@ -335,18 +375,22 @@ TEST_F(AssistTest, TypeExampleAndSynonymsBelongToTheMeaningsSense) {
     EXPECT_TRUE(contains(sleep.data()["synonyms"].get<std::vector<std::string>>(), "slumber")) << sleep.raw;
 }
 
-TEST_F(AssistTest, TopicsInPersianGiveCommonWords) {
+TEST_F(AssistTest, TopicsInPersianGiveCommonWords)
+{
     // A new learner: no words of their own stand in for the lexicon's.
     auto dora = signUp(*server, *api, "Dora", "dora@example.com");
-    auto r = api->post("ai/export_words", dora.token,
-                       {{"text", "fruit"}, {"user_id", dora.id}, {"from", "English"}, {"to", "Persian"}, {"prompt", ""}});
+    auto r =
+        api->post("ai/export_words", dora.token,
+                  {{"text", "fruit"}, {"user_id", dora.id}, {"from", "English"}, {"to", "Persian"}, {"prompt", ""}});
     ASSERT_TRUE(r.success()) << r.raw;
     const Json &words = r.data()["words"];
     EXPECT_GE(words.size(), 15u) << words;
     std::vector<std::string> english = texts(words, "word");
-    for (const char *common : {"orange", "banana", "grape"}) EXPECT_TRUE(contains(english, common)) << common;
+    for (const char *common : {"orange", "banana", "grape"})
+        EXPECT_TRUE(contains(english, common)) << common;
     EXPECT_FALSE(contains(english, "fruit"));
-    for (const Json &w : words) EXPECT_TRUE(vocaby::test::isPersianScript(w["meaning"].get<std::string>())) << w;
+    for (const Json &w : words)
+        EXPECT_TRUE(vocaby::test::isPersianScript(w["meaning"].get<std::string>())) << w;
     auto apple = std::find(english.begin(), english.end(), "apple");
     ASSERT_NE(apple, english.end()) << words;
     EXPECT_EQ(words[static_cast<std::size_t>(apple - english.begin())]["meaning"], "سیب");
@@ -354,10 +398,12 @@ TEST_F(AssistTest, TopicsInPersianGiveCommonWords) {
     // A topic's words in the part of speech the topic means: the kitchen's tap is
     // the faucet, cooking's "cook" the verb, the weather's "cold" the adjective.
     auto meaningIn = [&](const std::string &topic, const std::string &word) {
-        auto reply = api->post("ai/export_words", dora.token, {{"text", topic}, {"from", "English"}, {"to", "Persian"}});
+        auto reply =
+            api->post("ai/export_words", dora.token, {{"text", topic}, {"from", "English"}, {"to", "Persian"}});
         EXPECT_TRUE(reply.success()) << reply.raw;
         for (const Json &w : reply.data()["words"])
-            if (w["word"] == word) return w["meaning"].get<std::string>();
+            if (w["word"] == word)
+                return w["meaning"].get<std::string>();
         return std::string("(missing in ") + reply.raw + ")";
     };
     EXPECT_EQ(meaningIn("kitchen", "tap"), "شیر آب");
@@ -366,7 +412,8 @@ TEST_F(AssistTest, TopicsInPersianGiveCommonWords) {
     EXPECT_EQ(meaningIn("kitchen", "spoon"), "قاشق");
 }
 
-TEST_F(AssistTest, StudyTextsExplainEachWordInTheSetsSense) {
+TEST_F(AssistTest, StudyTextsExplainEachWordInTheSetsSense)
+{
     Json set = createSet(*api, *alice, "Senses"); // English to Persian
     createWord(*api, *alice, set["_id"], "kind", "مهربان");
     createWord(*api, *alice, set["_id"], "match", "مسابقه");

@@ -19,46 +19,58 @@ namespace {
 
 // Adds words to a set and answers each through the HTTP API, on its own
 // connection, and keeps what the server acknowledged in order.
-class Writer {
+class Writer
+{
 public:
     Writer(const TestServer &server, TestUser learner, std::string setId)
-        : api_(server.host(), server.port()), learner_(std::move(learner)), setId_(std::move(setId)) {}
+        : api_(server.host(), server.port())
+        , learner_(std::move(learner))
+        , setId_(std::move(setId))
+    {}
     ~Writer() { stop(); }
 
-    void start() {
+    void start()
+    {
         thread_ = std::thread([this] {
             for (int i = 0; !stopping_; ++i) {
                 std::string text = "word-" + std::to_string(i);
-                auto added = api_.post("words", learner_.token, {{"word", text}, {"meaning", "m" + std::to_string(i)},
-                                                                 {"set_id", setId_}});
+                auto added = api_.post("words", learner_.token,
+                                       {{"word", text}, {"meaning", "m" + std::to_string(i)}, {"set_id", setId_}});
                 if (added.status != 200) {
                     failures_++;
                     continue;
                 }
                 std::string wordId = added.data().at("_id");
                 record(wordId, false);
-                if (answer(api_, learner_, setId_, wordId, i % 2 == 0).status == 200) record(wordId, true);
-                else failures_++;
+                if (answer(api_, learner_, setId_, wordId, i % 2 == 0).status == 200)
+                    record(wordId, true);
+                else
+                    failures_++;
             }
         });
     }
-    void stop() {
+    void stop()
+    {
         stopping_ = true;
-        if (thread_.joinable()) thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
     // Word ids acknowledged so far: added, and answered.
-    std::pair<std::vector<std::string>, std::vector<std::string>> acknowledged() {
+    std::pair<std::vector<std::string>, std::vector<std::string>> acknowledged()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         return {added_, answered_};
     }
-    std::size_t count() {
+    std::size_t count()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         return added_.size();
     }
     int failures() const { return failures_; }
 
 private:
-    void record(const std::string &wordId, bool answered) {
+    void record(const std::string &wordId, bool answered)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         (answered ? answered_ : added_).push_back(wordId);
     }
@@ -72,7 +84,8 @@ private:
     std::vector<std::string> added_, answered_;
 };
 
-std::string integrityOf(const std::string &path) {
+std::string integrityOf(const std::string &path)
+{
     sqlite3 *db = nullptr;
     std::string result = "cannot open";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -85,15 +98,19 @@ std::string integrityOf(const std::string &path) {
     return result;
 }
 
-std::set<std::string> idsIn(const Json &list, const char *member) {
+std::set<std::string> idsIn(const Json &list, const char *member)
+{
     std::set<std::string> ids;
-    for (const Json &record : list) ids.insert(record.at(member).get<std::string>());
+    for (const Json &record : list)
+        ids.insert(record.at(member).get<std::string>());
     return ids;
 }
 
-class BackupTest : public ::testing::Test {
+class BackupTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         server = std::make_unique<TestServer>();
         server->start();
         api = std::make_unique<ApiClient>(server->host(), server->port());
@@ -101,12 +118,15 @@ protected:
     }
 
     // A folder removed after the test.
-    struct Scratch {
-        Scratch() {
+    struct Scratch
+    {
+        Scratch()
+        {
             char pattern[] = "/tmp/vocaby-backup-test-XXXXXX";
             path_ = mkdtemp(pattern);
         }
-        ~Scratch() {
+        ~Scratch()
+        {
             std::error_code ec;
             std::filesystem::remove_all(path_, ec);
         }
@@ -121,18 +141,21 @@ protected:
 
 } // namespace
 
-TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
+TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite)
+{
     TestUser ana = signUp(*server, *api, "Ana", "ana@example.com");
     std::string set = id(createSet(*api, ana, "Daily", true));
     // Enough words that copying them takes a while beside the writes.
     Json batch = Json::array();
-    for (int i = 0; i < 1000; ++i) batch.push_back({{"word", "seed " + std::to_string(i)}, {"meaning", "s"}});
+    for (int i = 0; i < 1000; ++i)
+        batch.push_back({{"word", "seed " + std::to_string(i)}, {"meaning", "s"}});
     ASSERT_EQ(api->post("words/batch", ana.token, {{"set_id", set}, {"words", batch}}).status, 200);
 
     Writer writer(*server, ana, set);
     writer.start();
     ASSERT_TRUE([&] {
-        for (int i = 0; i < 2000 && writer.count() < 20; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 2000 && writer.count() < 20; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return writer.count() >= 20;
     }());
     auto [addedBefore, answeredBefore] = writer.acknowledged();
@@ -141,7 +164,8 @@ TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
     int status = runServerCommand({"backup", "--to", file, "--data-dir", server->dataDir()}, output);
     std::size_t addedAfterBackup = writer.count();
     // Writes go on after the backup, too.
-    while (writer.count() < addedAfterBackup + 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (writer.count() < addedAfterBackup + 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     writer.stop();
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("backed up"), std::string::npos) << output;
@@ -166,12 +190,15 @@ TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
         idsIn(restoredApi.get("words", token, {{"set_id", set}, {"pageSize", "999999"}}).data(), "_id");
     std::set<std::string> answered =
         idsIn(restoredApi.get("flashcards", token, {{"set_id", set}, {"pageSize", "999999"}}).data(), "word_id");
-    for (const std::string &word : addedBefore) EXPECT_TRUE(words.count(word)) << "word " << word << " was lost";
-    for (const std::string &word : answeredBefore) EXPECT_TRUE(answered.count(word)) << "answer " << word << " was lost";
+    for (const std::string &word : addedBefore)
+        EXPECT_TRUE(words.count(word)) << "word " << word << " was lost";
+    for (const std::string &word : answeredBefore)
+        EXPECT_TRUE(answered.count(word)) << "answer " << word << " was lost";
     EXPECT_GE(words.size(), 1000 + addedBefore.size());
     // Nothing half done: every answer in the copy is of a word in the copy, and exactly the
     // answered words have a memory state (written in the answer's transaction).
-    for (const std::string &word : answered) EXPECT_TRUE(words.count(word)) << word;
+    for (const std::string &word : answered)
+        EXPECT_TRUE(words.count(word)) << word;
     auto exported = restoredApi.get("account/export", token);
     ASSERT_EQ(exported.status, 200) << exported.raw;
     EXPECT_EQ(idsIn(exported.data().at("review_states"), "word_id"), answered);
@@ -183,7 +210,8 @@ TEST_F(BackupTest, TakenWhileLearnersWriteItRestoresEveryAcknowledgedWrite) {
     EXPECT_TRUE(restoredApi.get("sets/" + set, token).data().at("is_public").get<bool>());
 }
 
-TEST_F(BackupTest, RefusalsSayWhyAndChangeNothing) {
+TEST_F(BackupTest, RefusalsSayWhyAndChangeNothing)
+{
     const std::string file = folder + "/backup.vocaby";
     std::string output;
     ASSERT_EQ(runServerCommand({"backup", "--to", file, "--data-dir", server->dataDir()}, output), 0) << output;
@@ -191,7 +219,8 @@ TEST_F(BackupTest, RefusalsSayWhyAndChangeNothing) {
     std::filesystem::create_directories(folder + "/busy");
     std::ofstream(folder + "/busy/keep") << "something";
 
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> args;
         int status;
         std::string says;
@@ -208,13 +237,15 @@ TEST_F(BackupTest, RefusalsSayWhyAndChangeNothing) {
         {{"restore", "--data-dir", folder + "/new3"}, 2, "--from FILE is required"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(runServerCommand(c.args, output), c.status) << c.args.front() << " " << c.args.back() << ": " << output;
+        EXPECT_EQ(runServerCommand(c.args, output), c.status)
+            << c.args.front() << " " << c.args.back() << ": " << output;
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/x"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/new1/vocaby.db"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/busy/vocaby.db"));
     // The running server's own folder is untouched and it still serves.
-    EXPECT_EQ(api->post("login", server->clientToken(), {{"email", "x@example.com"}, {"password", "secret-pass"}}).status,
-              401);
+    EXPECT_EQ(
+        api->post("login", server->clientToken(), {{"email", "x@example.com"}, {"password", "secret-pass"}}).status,
+        401);
 }

@@ -6,41 +6,64 @@
 
 using namespace vocaby::test;
 
-class BadInputTest : public ServerTest {
+class BadInputTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServerTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         alice = signUp(*server, *api, "Alice", "alice@example.com");
         folder = id(createFolder(*api, alice, "F"));
         set = id(createSet(*api, alice, "S"));
         word = id(createWord(*api, alice, set, "cat", "gorbe"));
     }
-    std::vector<std::string> postPaths() {
-        return {"sets",          "sets/" + set,       "sets/copy/" + set, "folders", "folders/" + folder,
-                "folders/add_set/" + folder, "folders/remove_set/" + folder, "words", "words/" + word, "search",
-                "flashcards",    "/statistics/" + alice.id, "user/language/" + alice.id,
-                "change-password/" + alice.id, "update_user", "register", "login", "forgot-password",
+    std::vector<std::string> postPaths()
+    {
+        return {"sets",
+                "sets/" + set,
+                "sets/copy/" + set,
+                "folders",
+                "folders/" + folder,
+                "folders/add_set/" + folder,
+                "folders/remove_set/" + folder,
+                "words",
+                "words/" + word,
+                "search",
+                "flashcards",
+                "/statistics/" + alice.id,
+                "user/language/" + alice.id,
+                "change-password/" + alice.id,
+                "update_user",
+                "register",
+                "login",
+                "forgot-password",
                 "resend-activation"};
     }
     TestUser alice;
     std::string folder, set, word;
 };
 
-TEST_P(BadInputTest, BodiesThatAreNotJsonObjects) {
+TEST_P(BadInputTest, BodiesThatAreNotJsonObjects)
+{
     Json before = snapshot(*api, alice);
     const std::vector<std::pair<std::string, std::string>> bodies = {
-        {"", "error.body.json"},          {"{", "error.body.json"},           {"not json", "error.body.json"},
-        {"[1,2]", "error.body.object"},   {"\"text\"", "error.body.object"}, {"42", "error.body.object"},
+        {"", "error.body.json"},
+        {"{", "error.body.json"},
+        {"not json", "error.body.json"},
+        {"[1,2]", "error.body.object"},
+        {"\"text\"", "error.body.object"},
+        {"42", "error.body.object"},
         {"{\"title\": \"\xff\xfe\"}", "error.body.json"},
         {"{\"a\":1}{\"b\":2}", "error.body.json"},
     };
     for (const std::string &path : postPaths()) {
         for (const auto &[body, key] : bodies) {
-            std::string bearer = path == "register" || path == "login" || path == "forgot-password" ||
-                                         path == "resend-activation"
-                                     ? server->clientToken()
-                                     : alice.token;
+            std::string bearer =
+                path == "register" || path == "login" || path == "forgot-password" || path == "resend-activation"
+                ? server->clientToken()
+                : alice.token;
             auto r = api->postRaw(path, bearer, body);
             EXPECT_EQ(r.status, 400) << path << " " << body;
             EXPECT_EQ(r.message(), key) << path << " " << body;
@@ -50,11 +73,13 @@ TEST_P(BadInputTest, BodiesThatAreNotJsonObjects) {
     EXPECT_EQ(snapshot(*api, alice), before);
 }
 
-TEST_P(BadInputTest, WrongTypesMissingFieldsAndOverlongTexts) {
+TEST_P(BadInputTest, WrongTypesMissingFieldsAndOverlongTexts)
+{
     Json before = snapshot(*api, alice);
     std::string longTitle(201, 't');
     std::string longWord(1001, 'w');
-    struct Case {
+    struct Case
+    {
         std::string path;
         Json body;
         std::string field;
@@ -95,9 +120,11 @@ TEST_P(BadInputTest, WrongTypesMissingFieldsAndOverlongTexts) {
     EXPECT_EQ(snapshot(*api, alice), before);
 }
 
-TEST_P(BadInputTest, IdentifiersMustBeTwentyFourHexDigits) {
+TEST_P(BadInputTest, IdentifiersMustBeTwentyFourHexDigits)
+{
     Json before = snapshot(*api, alice);
-    for (const std::string bad : {std::string("123"), std::string("zzzzzzzzzzzzzzzzzzzzzzzz"), set + "0", set.substr(1), "%00" + set.substr(3)}) {
+    for (const std::string bad : {std::string("123"), std::string("zzzzzzzzzzzzzzzzzzzzzzzz"), set + "0", set.substr(1),
+                                  "%00" + set.substr(3)}) {
         for (const std::string path : {"sets/delete/", "folders/delete/", "words/delete/", "flashcards/delete_set/",
                                        "sets/", "folders/", "words/"}) {
             auto r = api->get(path + bad, alice.token);
@@ -114,10 +141,11 @@ TEST_P(BadInputTest, IdentifiersMustBeTwentyFourHexDigits) {
     EXPECT_EQ(snapshot(*api, alice), before);
 }
 
-TEST_P(BadInputTest, OversizedBodiesAreRefusedWhole) {
+TEST_P(BadInputTest, OversizedBodiesAreRefusedWhole)
+{
     Json before = snapshot(*api, alice);
-    std::string huge = "{\"title\":\"" + std::string(3 * 1024 * 1024, 'x') + "\",\"email\":\"" + alice.email +
-                       "\",\"from\":\"en\",\"to\":\"fa\"}";
+    std::string huge = "{\"title\":\"" + std::string(3 * 1024 * 1024, 'x') + "\",\"email\":\"" + alice.email
+        + "\",\"from\":\"en\",\"to\":\"fa\"}";
     auto r = api->postRaw("sets", alice.token, huge);
     EXPECT_EQ(r.status, 413);
     EXPECT_EQ(r.message(), "error.body.large");

@@ -11,10 +11,13 @@
 
 using namespace vocaby::test;
 
-class ClusterTest : public ::testing::Test {
+class ClusterTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
-        if (!PgScratch::available()) GTEST_SKIP() << "VOCABY_TEST_PG_URL is not set; the cluster needs PostgreSQL";
+    void SetUp() override
+    {
+        if (!PgScratch::available())
+            GTEST_SKIP() << "VOCABY_TEST_PG_URL is not set; the cluster needs PostgreSQL";
         // The test is the balancer: both instances trust 127.0.0.1 to name the client.
         a = std::make_unique<TestServer>(Backend::Postgres, std::vector<std::string>{"--trusted-proxy", "127.0.0.1"});
         b = TestServer::besides(*a, {"--trusted-proxy", "127.0.0.1"});
@@ -26,18 +29,22 @@ protected:
         apiA = std::make_unique<ApiClient>(a->host(), a->port());
         apiB = std::make_unique<ApiClient>(b->host(), b->port());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (TestServer *server : {b.get(), a.get()})
-            if (server && server->running()) EXPECT_EQ(server->stop(), 0) << server->log();
+            if (server && server->running())
+                EXPECT_EQ(server->stop(), 0) << server->log();
     }
-    ApiResponse login(ApiClient &api, const std::string &email, const std::string &password) {
+    ApiResponse login(ApiClient &api, const std::string &email, const std::string &password)
+    {
         return api.post("login", a->clientToken(), {{"email", email}, {"password", password}});
     }
     std::unique_ptr<TestServer> a, b;
     std::unique_ptr<ApiClient> apiA, apiB;
 };
 
-TEST_F(ClusterTest, InstancesStartingTogetherMigrateTheDatabaseOnce) {
+TEST_F(ClusterTest, InstancesStartingTogetherMigrateTheDatabaseOnce)
+{
     const int latest = vocaby::Migrations::steps().back().version;
     pqxx::connection conn(a->dbUrl());
     pqxx::nontransaction tx(conn);
@@ -52,7 +59,8 @@ TEST_F(ClusterTest, InstancesStartingTogetherMigrateTheDatabaseOnce) {
             << server->log();
 }
 
-TEST_F(ClusterTest, SessionsAndMailedLinksOfOneInstanceHoldOnTheOther) {
+TEST_F(ClusterTest, SessionsAndMailedLinksOfOneInstanceHoldOnTheOther)
+{
     // Registered on A, activated through A's mail on B; the link is used up for A too.
     ASSERT_EQ(apiA->post("register", a->clientToken(),
                          {{"name", "Ann"}, {"email", "ann@example.org"}, {"password", "first-pass"}})
@@ -66,8 +74,13 @@ TEST_F(ClusterTest, SessionsAndMailedLinksOfOneInstanceHoldOnTheOther) {
     ApiResponse session = login(*apiB, "ann@example.org", "first-pass");
     ASSERT_EQ(session.status, 200) << session.raw;
     std::string token = session.data().at("token").get<std::string>();
-    ApiResponse made = apiA->post("sets", token, {{"title", "Shared"}, {"description", ""}, {"email", "ann@example.org"},
-                                                  {"is_public", "false"}, {"from", "en"}, {"to", "fa"}});
+    ApiResponse made = apiA->post("sets", token,
+                                  {{"title", "Shared"},
+                                   {"description", ""},
+                                   {"email", "ann@example.org"},
+                                   {"is_public", "false"},
+                                   {"from", "en"},
+                                   {"to", "fa"}});
     ASSERT_EQ(made.status, 200) << made.raw;
     ApiResponse listed = apiB->get("sets", token, {{"email", "ann@example.org"}});
     ASSERT_EQ(listed.status, 200) << listed.raw;
@@ -78,8 +91,8 @@ TEST_F(ClusterTest, SessionsAndMailedLinksOfOneInstanceHoldOnTheOther) {
     std::string reset = b->lastLink("ann@example.org", "reset-password");
     ASSERT_FALSE(reset.empty());
     std::string resetToken = reset.substr(reset.find("token=") + 6);
-    EXPECT_EQ(apiA->postForm("/reset-password", {{"token", resetToken}, {"password", "second-pass"},
-                                                 {"confirm", "second-pass"}})
+    EXPECT_EQ(apiA->postForm("/reset-password",
+                             {{"token", resetToken}, {"password", "second-pass"}, {"confirm", "second-pass"}})
                   .status,
               200);
     // A reset ends every session, on both instances; the new password works on either.
@@ -87,12 +100,14 @@ TEST_F(ClusterTest, SessionsAndMailedLinksOfOneInstanceHoldOnTheOther) {
     EXPECT_EQ(login(*apiA, "ann@example.org", "second-pass").status, 200);
 }
 
-TEST_F(ClusterTest, GuessingLimitsCountTheAttemptsOfBothInstances) {
+TEST_F(ClusterTest, GuessingLimitsCountTheAttemptsOfBothInstances)
+{
     TestUser bob = signUp(*a, *apiA, "Bob", "bob@example.org");
     // Per account: five wrong passwords in a quarter hour, three on A and two on B.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(login(i < 3 ? *apiA : *apiB, bob.email, "wrong-" + std::to_string(i)).status, 401) << i;
-    for (ApiClient *api : {apiA.get(), apiB.get()}) EXPECT_EQ(login(*api, bob.email, bob.password).status, 429);
+    for (ApiClient *api : {apiA.get(), apiB.get()})
+        EXPECT_EQ(login(*api, bob.email, bob.password).status, 429);
 
     // Per client address, as the balancer names it: thirty dead links, half on each instance.
     const std::map<std::string, std::string> guesser = {{"X-Forwarded-For", "203.0.113.7"}};
@@ -104,7 +119,8 @@ TEST_F(ClusterTest, GuessingLimitsCountTheAttemptsOfBothInstances) {
     EXPECT_EQ(apiB->getPage("/activate?token=dead", {{"X-Forwarded-For", "203.0.113.8"}}).status, 410);
 }
 
-TEST_F(ClusterTest, APushQueuedOnceReachesTheUsersDevicesOnEitherInstance) {
+TEST_F(ClusterTest, APushQueuedOnceReachesTheUsersDevicesOnEitherInstance)
+{
     TestUser cleo = signUp(*a, *apiA, "Cleo", "cleo@example.org");
     PushDevice onA(pushPort(*apiA, *a), cleo.token), onB(pushPort(*apiB, *b), cleo.token);
     ASSERT_EQ(onA.status(), 101);

@@ -7,9 +7,11 @@
 
 using namespace vocaby::test;
 
-class DurabilityTest : public ServerTest {};
+class DurabilityTest : public ServerTest
+{};
 
-TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
+TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9)
+{
     TestUser alice = signUp(*server, *api, "Alice", "alice@example.com");
     Json folder = createFolder(*api, alice, "F");
     Json set = createSet(*api, alice, "Kept", false, id(folder));
@@ -22,9 +24,11 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
             ApiClient own(server->host(), server->port());
             for (int i = 0; i < 10; ++i) {
                 auto r = own.post("words", alice.token,
-                                  {{"word", "w" + std::to_string(t) + "-" + std::to_string(i)}, {"meaning", "m"},
+                                  {{"word", "w" + std::to_string(t) + "-" + std::to_string(i)},
+                                   {"meaning", "m"},
                                    {"set_id", id(set)}});
-                if (r.status != 200) continue;
+                if (r.status != 200)
+                    continue;
                 std::string wordId = r.data()["_id"];
                 auto a = answer(own, alice, id(set), wordId, (i % 2) == 0);
                 std::lock_guard lock(mutex);
@@ -33,7 +37,8 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
             }
         });
     }
-    for (auto &w : writers) w.join();
+    for (auto &w : writers)
+        w.join();
     ASSERT_EQ(acknowledged.size(), 40u);
     auto renamed = api->post("sets/" + id(set), alice.token, {{"title", "Renamed"}, {"is_public", "true"}});
     ASSERT_EQ(renamed.status, 200);

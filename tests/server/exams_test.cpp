@@ -18,26 +18,34 @@ namespace {
 // Two words share the meaning "bozorg" and "bank" has two meanings, so "right" has
 // to mean right for any word of the set with that text. No word is also a meaning.
 const std::vector<std::pair<std::string, std::string>> kWords = {
-    {"cat", "gorbe"},  {"dog", "sag"},   {"big", "bozorg"}, {"large", "bozorg"}, {"house", "xane"},
-    {"book", "ketab"}, {"water", "ab"},  {"bank", "sahel"}, {"bank", "banke"},   {"Tree", "Derakht"},
+    {"cat", "gorbe"},  {"dog", "sag"},  {"big", "bozorg"}, {"large", "bozorg"}, {"house", "xane"},
+    {"book", "ketab"}, {"water", "ab"}, {"bank", "sahel"}, {"bank", "banke"},   {"Tree", "Derakht"},
 };
 
-std::string fold(const std::string &s) { return Text::fold(Text::trim(s)); }
+std::string fold(const std::string &s)
+{
+    return Text::fold(Text::trim(s));
+}
 
-bool isPair(const std::string &word, const std::string &meaning) {
+bool isPair(const std::string &word, const std::string &meaning)
+{
     for (const auto &[w, m] : kWords)
-        if (fold(w) == fold(word) && fold(m) == fold(meaning)) return true;
+        if (fold(w) == fold(word) && fold(m) == fold(meaning))
+            return true;
     return false;
 }
 
-bool isWord(const std::string &text) {
+bool isWord(const std::string &text)
+{
     for (const auto &[w, m] : kWords)
-        if (fold(w) == fold(text)) return true;
+        if (fold(w) == fold(text))
+            return true;
     return false;
 }
 
 // The quoted texts of a question, in English ("...") or Persian and Arabic («...»).
-std::vector<std::string> quoted(const std::string &question) {
+std::vector<std::string> quoted(const std::string &question)
+{
     static const std::regex pattern("\"([^\"]*)\"|«([^»]*)»");
     std::vector<std::string> out;
     for (std::sregex_iterator it(question.begin(), question.end(), pattern), end; it != end; ++it)
@@ -47,20 +55,26 @@ std::vector<std::string> quoted(const std::string &question) {
 
 } // namespace
 
-class ExamsTest : public ServerTest {
+class ExamsTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServerTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         alice = signUp(*server, *api, "Alice", "alice@example.com");
         set = id(createSet(*api, alice, "Ten words"));
-        for (const auto &[w, m] : kWords) createWord(*api, alice, set, w, m);
+        for (const auto &[w, m] : kWords)
+            createWord(*api, alice, set, w, m);
     }
-    ApiResponse make(const TestUser &u, const std::string &setId, const std::string &type,
-                     const std::string &language) {
-        return api->post("ai/make_exam/" + setId, u.token, {{"email", u.email}, {"type", type}, {"language", language}});
+    ApiResponse make(const TestUser &u, const std::string &setId, const std::string &type, const std::string &language)
+    {
+        return api->post("ai/make_exam/" + setId, u.token,
+                         {{"email", u.email}, {"type", type}, {"language", language}});
     }
-    Json exam(const std::string &type, const std::string &language) {
+    Json exam(const std::string &type, const std::string &language)
+    {
         auto r = make(alice, set, type, language);
         EXPECT_EQ(r.status, 200) << r.raw;
         EXPECT_TRUE(r.success());
@@ -70,7 +84,8 @@ protected:
     std::string set;
 };
 
-TEST_P(ExamsTest, MultipleChoiceHasFourDifferentOptionsAndExactlyOneRight) {
+TEST_P(ExamsTest, MultipleChoiceHasFourDifferentOptionsAndExactlyOneRight)
+{
     for (const std::string language : {"word", "meaning", "both"}) {
         Json data = exam("multiple_choice", language);
         ASSERT_EQ(data["questions"].size(), kWords.size()) << language;
@@ -81,25 +96,30 @@ TEST_P(ExamsTest, MultipleChoiceHasFourDifferentOptionsAndExactlyOneRight) {
             auto options = q["options"].get<std::vector<std::string>>();
             ASSERT_EQ(options.size(), 4u);
             std::set<std::string> distinct;
-            for (const auto &o : options) distinct.insert(fold(o));
+            for (const auto &o : options)
+                distinct.insert(fold(o));
             EXPECT_EQ(distinct.size(), 4u) << "no two options alike";
             auto asked = quoted(q["question"]);
             ASSERT_EQ(asked.size(), 1u);
             bool aboutWord = isWord(asked[0]);
             directions.insert(aboutWord);
-            if (language != "both") EXPECT_EQ(aboutWord, language == "word");
+            if (language != "both")
+                EXPECT_EQ(aboutWord, language == "word");
             int right = 0;
-            for (const auto &o : options) right += aboutWord ? isPair(asked[0], o) : isPair(o, asked[0]);
+            for (const auto &o : options)
+                right += aboutWord ? isPair(asked[0], o) : isPair(o, asked[0]);
             EXPECT_EQ(right, 1);
             std::string answer = q["answer"];
             EXPECT_TRUE(aboutWord ? isPair(asked[0], answer) : isPair(answer, asked[0]));
             EXPECT_NE(std::find(options.begin(), options.end(), answer), options.end());
         }
-        if (language == "both") EXPECT_EQ(directions.size(), 2u) << "both sides are asked";
+        if (language == "both")
+            EXPECT_EQ(directions.size(), 2u) << "both sides are asked";
     }
 }
 
-TEST_P(ExamsTest, YesOrNoAnswersAreRightAboutThePair) {
+TEST_P(ExamsTest, YesOrNoAnswersAreRightAboutThePair)
+{
     std::set<std::string> answers;
     for (int round = 0; round < 3; ++round) {
         for (const std::string language : {"word", "meaning"}) {
@@ -121,7 +141,8 @@ TEST_P(ExamsTest, YesOrNoAnswersAreRightAboutThePair) {
     EXPECT_EQ(answers, (std::set<std::string>{"Yes", "No"}));
 }
 
-TEST_P(ExamsTest, MixedExamIsStoredWithItsIdAndTimeAndVariesFromRequestToRequest) {
+TEST_P(ExamsTest, MixedExamIsStoredWithItsIdAndTimeAndVariesFromRequestToRequest)
+{
     Json first = exam("MIX", " both ");
     EXPECT_TRUE(ObjectId::isValid(first["id"].get<std::string>()));
     EXPECT_TRUE(std::regex_match(first["created_at"].get<std::string>(),
@@ -131,7 +152,8 @@ TEST_P(ExamsTest, MixedExamIsStoredWithItsIdAndTimeAndVariesFromRequestToRequest
     EXPECT_EQ(first["type"], "mix");
     EXPECT_EQ(first["language"], "both");
     std::map<std::string, int> kinds;
-    for (const Json &q : first["questions"]) ++kinds[q["type"].get<std::string>()];
+    for (const Json &q : first["questions"])
+        ++kinds[q["type"].get<std::string>()];
     EXPECT_EQ(kinds, (std::map<std::string, int>{{"multiple_choice", 5}, {"true_false", 5}}));
 
     Json second = exam("mix", "both");
@@ -153,7 +175,8 @@ TEST_P(ExamsTest, MixedExamIsStoredWithItsIdAndTimeAndVariesFromRequestToRequest
     EXPECT_EQ(stored->toJson(), first);
 }
 
-TEST_P(ExamsTest, QuestionsFollowTheLearnersLanguage) {
+TEST_P(ExamsTest, QuestionsFollowTheLearnersLanguage)
+{
     ASSERT_EQ(api->post("user/language/" + alice.id, alice.token, {{"language", "fa"}}).status, 200);
     Json written = exam("mix", "word");
     ASSERT_EQ(written["questions"].size(), kWords.size());
@@ -164,11 +187,12 @@ TEST_P(ExamsTest, QuestionsFollowTheLearnersLanguage) {
     }
 }
 
-TEST_P(ExamsTest, QuestionsSpeakEachInterfaceLanguage) {
+TEST_P(ExamsTest, QuestionsSpeakEachInterfaceLanguage)
+{
     // A mark of each language's sentences (a word or its quotation marks) that
     // all four kinds of sentence have.
     const std::vector<std::pair<std::string, std::string>> languages = {
-        {"de", "„"},   {"ru", "знач"}, {"zh", "“"}, {"ja", "「"}, {"hi", "है"},
+        {"de", "„"},    {"ru", "знач"}, {"zh", "“"},       {"ja", "「"}, {"hi", "है"},
         {"th", "หมาย"}, {"ko", "뜻"},   {"fr", "«\u00a0"}, {"ar", "«"},
     };
     for (const auto &[language, fragment] : languages) {
@@ -183,11 +207,14 @@ TEST_P(ExamsTest, QuestionsSpeakEachInterfaceLanguage) {
     }
 }
 
-TEST_P(ExamsTest, RefusalsAreClear) {
+TEST_P(ExamsTest, RefusalsAreClear)
+{
     std::string small = id(createSet(*api, alice, "Small"));
-    for (const auto &[w, m] : {std::pair{"a", "1"}, {"b", "2"}, {"c", "3"}, {"A ", "1"}}) createWord(*api, alice, small, w, m);
+    for (const auto &[w, m] : {std::pair{"a", "1"}, {"b", "2"}, {"c", "3"}, {"A ", "1"}})
+        createWord(*api, alice, small, w, m);
     TestUser bob = signUp(*server, *api, "Bob Brown", "bob@example.com");
-    struct Case {
+    struct Case
+    {
         std::string what;
         ApiResponse response;
         int status;

@@ -16,23 +16,27 @@ namespace {
 constexpr double kTolerance = 1e-4;
 
 // Milliseconds of a UTC moment.
-std::int64_t utc(int y, unsigned mo, unsigned d, int h, int mi) {
+std::int64_t utc(int y, unsigned mo, unsigned d, int h, int mi)
+{
     std::chrono::sys_days day{std::chrono::year{y} / std::chrono::month{mo} / std::chrono::day{d}};
     return (day.time_since_epoch().count() * 86400LL + h * 3600LL + mi * 60LL) * 1000LL;
 }
 
-Fsrs::Memory replay(const Fsrs &fsrs, const std::vector<std::pair<Fsrs::Grade, int>> &answers) {
+Fsrs::Memory replay(const Fsrs &fsrs, const std::vector<std::pair<Fsrs::Grade, int>> &answers)
+{
     Fsrs::Memory m = fsrs.first(answers.front().first);
-    for (std::size_t i = 1; i < answers.size(); ++i) m = fsrs.next(m, answers[i].second, answers[i].first);
+    for (std::size_t i = 1; i < answers.size(); ++i)
+        m = fsrs.next(m, answers[i].second, answers[i].first);
     return m;
 }
 
 } // namespace
 
-TEST(FsrsTest, MemoryStateAfterAnAnswerHistory) {
+TEST(FsrsTest, MemoryStateAfterAnAnswerHistory)
+{
     // Again, then Good five times, 0, 0, 1, 3, 8 and 21 days after the answer before.
-    std::vector<std::pair<Fsrs::Grade, int>> history = {
-        {Fsrs::Again, 0}, {Fsrs::Good, 0}, {Fsrs::Good, 1}, {Fsrs::Good, 3}, {Fsrs::Good, 8}, {Fsrs::Good, 21}};
+    std::vector<std::pair<Fsrs::Grade, int>> history = {{Fsrs::Again, 0}, {Fsrs::Good, 0}, {Fsrs::Good, 1},
+                                                        {Fsrs::Good, 3},  {Fsrs::Good, 8}, {Fsrs::Good, 21}};
     Fsrs::Memory m = replay(Fsrs(), history);
     EXPECT_NEAR(m.stability, 53.62691, kTolerance);
     EXPECT_NEAR(m.difficulty, 6.3574867, kTolerance);
@@ -45,14 +49,16 @@ TEST(FsrsTest, MemoryStateAfterAnAnswerHistory) {
     EXPECT_NEAR(m.difficulty, 6.3574867, kTolerance);
 }
 
-TEST(FsrsTest, FirstAnswersAndASecondOnALaterDay) {
+TEST(FsrsTest, FirstAnswersAndASecondOnALaterDay)
+{
     // model_v6 test_forward: each grade first, then the same grade 1 or 2 days later.
-    struct Case {
+    struct Case
+    {
         Fsrs::Grade grade;
         int days;
         double stability, difficulty;
     };
-    const Case cases[] = {{Fsrs::Again, 1, 0.10088589, 8.806304}, {Fsrs::Hard, 1, 3.2494123, 6.7404594},
+    const Case cases[] = {{Fsrs::Again, 1, 0.10088589, 8.806304},  {Fsrs::Hard, 1, 3.2494123, 6.7404594},
                           {Fsrs::Good, 1, 7.3153, 2.1112142},      {Fsrs::Easy, 1, 18.014914, 1.0},
                           {Fsrs::Again, 2, 0.112798266, 8.806304}, {Fsrs::Hard, 2, 4.4694576, 6.7404594}};
     Fsrs fsrs;
@@ -69,7 +75,8 @@ TEST(FsrsTest, FirstAnswersAndASecondOnALaterDay) {
     EXPECT_DOUBLE_EQ(fsrs.first(Fsrs::Easy).difficulty, 1.0);
 }
 
-TEST(FsrsTest, PartsOfTheModel) {
+TEST(FsrsTest, PartsOfTheModel)
+{
     Fsrs fsrs;
     const Fsrs::Grade grades[] = {Fsrs::Again, Fsrs::Hard, Fsrs::Good, Fsrs::Easy};
     // model_v6 test_next_difficulty (after the mean reversion) and test_next_stability.
@@ -87,12 +94,14 @@ TEST(FsrsTest, PartsOfTheModel) {
     // The forgetting curve: recall is 0.9 after `stability` days (model_v6, algorithm.test.ts).
     const double t[] = {0, 1, 2, 3, 4, 5}, s[] = {1, 2, 3, 4, 4, 2};
     const double recallProbability[] = {1.0, 0.9403443, 0.9253786, 0.9185229, 0.9, 0.8261359};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(fsrs.retrievability(t[i], s[i]), recallProbability[i], 1e-6) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(fsrs.retrievability(t[i], s[i]), recallProbability[i], 1e-6) << i;
     EXPECT_NEAR(fsrs.retrievability(2, 1), 0.84588465, 1e-7);
     EXPECT_NEAR(fsrs.retrievability(3, 1), 0.8093881, 1e-7);
 }
 
-TEST(FsrsTest, IntervalsForAStabilityAcrossDesiredRetentions) {
+TEST(FsrsTest, IntervalsForAStabilityAcrossDesiredRetentions)
+{
     Fsrs fsrs;
     // inference.rs test_next_interval (f32 gives 3116766 for 0.1; doubles give 3116769, as ts-fsrs).
     const std::int64_t expected[] = {3116769, 34793, 2508, 387, 90, 27, 9, 3, 1, 1};
@@ -109,7 +118,8 @@ TEST(FsrsTest, IntervalsForAStabilityAcrossDesiredRetentions) {
     EXPECT_LT(fsrs.intervalDays(30, 0.9), fsrs.intervalDays(30, 0.7));
 }
 
-TEST(FsrsTest, AnswersOnStudyDaysKeepRepsLapsesAndTheDueDay) {
+TEST(FsrsTest, AnswersOnStudyDaysKeepRepsLapsesAndTheDueDay)
+{
     Fsrs fsrs;
     ReviewState s = fsrs.answer(std::nullopt, 100, true, 0.9);
     EXPECT_EQ(s.firstDay, 100);
@@ -131,8 +141,10 @@ TEST(FsrsTest, AnswersOnStudyDaysKeepRepsLapsesAndTheDueDay) {
     EXPECT_EQ(fsrs.answer(s, 99, true, 0.9).stability, fsrs.answer(s, 100, true, 0.9).stability);
 }
 
-TEST(StudyDayTest, DaysStartAtFourInTheLearnersZoneAcrossDaylightSaving) {
-    struct Case {
+TEST(StudyDayTest, DaysStartAtFourInTheLearnersZoneAcrossDaylightSaving)
+{
+    struct Case
+    {
         const char *zone;
         std::int64_t at;
         const char *day;
@@ -168,10 +180,15 @@ TEST(StudyDayTest, DaysStartAtFourInTheLearnersZoneAcrossDaylightSaving) {
     }
 }
 
-TEST(StudyDayTest, ZoneNamesAndOffsets) {
-    const std::pair<const char *, const char *> accepted[] = {
-        {"Europe/Berlin", "Europe/Berlin"}, {"UTC", "UTC"},        {"Z", "UTC"},           {"+0530", "+05:30"},
-        {"-03", "-03:00"},                  {"+14:00", "+14:00"},  {"Asia/Tehran", "Asia/Tehran"}};
+TEST(StudyDayTest, ZoneNamesAndOffsets)
+{
+    const std::pair<const char *, const char *> accepted[] = {{"Europe/Berlin", "Europe/Berlin"},
+                                                              {"UTC", "UTC"},
+                                                              {"Z", "UTC"},
+                                                              {"+0530", "+05:30"},
+                                                              {"-03", "-03:00"},
+                                                              {"+14:00", "+14:00"},
+                                                              {"Asia/Tehran", "Asia/Tehran"}};
     for (auto [given, name] : accepted) {
         auto zone = StudyDay::zone(given);
         ASSERT_TRUE(zone) << given;

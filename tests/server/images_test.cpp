@@ -9,9 +9,11 @@ using namespace vocaby::test;
 namespace {
 
 // Search results of the server's picture library (installed by scripts/bootstrap).
-class ImagesTest : public ServerTest {
+class ImagesTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServerTest::SetUp();
         if (vocaby::ImageLibrary(vocaby::ImageLibrary::defaultFolder()).empty())
             GTEST_SKIP() << "no picture library at " << vocaby::ImageLibrary::defaultFolder()
@@ -20,8 +22,10 @@ protected:
     ApiResponse search(const std::string &query) { return api->getPage("/v1/images/?format=json&" + query); }
 };
 
-TEST_P(ImagesTest, FindsPicturesByEnglishNamesAndKeywords) {
-    struct Case {
+TEST_P(ImagesTest, FindsPicturesByEnglishNamesAndKeywords)
+{
+    struct Case
+    {
         std::string query;
         std::string expectedTitleWord; // a word of the first result's title
     };
@@ -37,7 +41,8 @@ TEST_P(ImagesTest, FindsPicturesByEnglishNamesAndKeywords) {
     }
 }
 
-TEST_P(ImagesTest, PagesAndPageCount) {
+TEST_P(ImagesTest, PagesAndPageCount)
+{
     ApiResponse all = search("q=icons&per_page=20&page=1");
     ASSERT_EQ(all.status, 200);
     std::size_t total = all.body.at("result_count").get<std::size_t>();
@@ -61,7 +66,8 @@ TEST_P(ImagesTest, PagesAndPageCount) {
         EXPECT_EQ(search(bad).status, 400) << bad;
 }
 
-TEST_P(ImagesTest, ThumbnailsAndIconAreServed) {
+TEST_P(ImagesTest, ThumbnailsAndIconAreServed)
+{
     ApiResponse reply = search("q=cat&per_page=1&page=1");
     ASSERT_EQ(reply.status, 200);
     std::string thumbnail = reply.body.at("results").at(0).at("thumbnail").get<std::string>();

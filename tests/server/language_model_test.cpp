@@ -14,7 +14,8 @@ namespace {
 constexpr const char *kKey = "sk-test-0123456789secret";
 
 // Answers only the requests whose input has `member`; others fail, as a broken service would.
-ChatDouble::Answer when(const std::string &member, ChatDouble::Reply reply) {
+ChatDouble::Answer when(const std::string &member, ChatDouble::Reply reply)
+{
     return [member, reply](const Json &input) {
         return input.is_object() && input.contains(member) ? reply : ChatDouble::Reply{500, "{}", 0};
     };
@@ -22,24 +23,30 @@ ChatDouble::Answer when(const std::string &member, ChatDouble::Reply reply) {
 
 } // namespace
 
-class LanguageModelTest : public AssistSuite {
+class LanguageModelTest : public AssistSuite
+{
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         chat = new ChatDouble();
         ::setenv("VOCABY_AI_KEY", kKey, 1);
         startSuite({"--ai-url", chat->url(), "--ai-model", "test-model", "--ai-timeout", "2"});
         ::unsetenv("VOCABY_AI_KEY");
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         stopSuite();
         delete chat;
     }
-    static std::string setWith(const std::vector<std::pair<std::string, std::string>> &words) {
+    static std::string setWith(const std::vector<std::pair<std::string, std::string>> &words)
+    {
         std::string set = id(createSet(*api, *alice, "Study"));
-        for (const auto &[w, m] : words) createWord(*api, *alice, set, w, m);
+        for (const auto &[w, m] : words)
+            createWord(*api, *alice, set, w, m);
         return set;
     }
-    static Json content(const std::string &set) {
+    static Json content(const std::string &set)
+    {
         auto r = api->post("ai/content/" + set, alice->token,
                            {{"email", alice->email}, {"from_word", false}, {"ln", "English"}});
         EXPECT_TRUE(r.success()) << r.raw;
@@ -48,12 +55,14 @@ protected:
     static inline ChatDouble *chat = nullptr;
 };
 
-TEST_F(LanguageModelTest, DictionaryAnswersComeFromTheModelWithTheServersOwnFields) {
-    chat->answer(when("word", ChatDouble::json(Json{{"meaning", " Katze "},
-                                                      {"example_from", "The cat sleeps."},
-                                                      {"example_to", "Die Katze schläft."},
-                                                      {"synonyms", {"kitty", "cat", "puss"}},
-                                                      {"type", "noun"}})));
+TEST_F(LanguageModelTest, DictionaryAnswersComeFromTheModelWithTheServersOwnFields)
+{
+    chat->answer(when("word",
+                      ChatDouble::json(Json{{"meaning", " Katze "},
+                                            {"example_from", "The cat sleeps."},
+                                            {"example_to", "Die Katze schläft."},
+                                            {"synonyms", {"kitty", "cat", "puss"}},
+                                            {"type", "noun"}})));
     std::size_t before = chat->requests().size();
     auto r = dic("cat", "English", "German");
     ASSERT_TRUE(r.success()) << r.raw;
@@ -62,7 +71,7 @@ TEST_F(LanguageModelTest, DictionaryAnswersComeFromTheModelWithTheServersOwnFiel
     EXPECT_EQ(d["meaning"], "Katze");
     EXPECT_EQ(d["example_to"], "Die Katze schläft.");
     EXPECT_EQ(d["synonyms"], Json({"kitty", "puss"})); // the word itself is not its synonym
-    EXPECT_EQ(d["spelling"], "/kˈat/");               // none from the model: espeak-ng's
+    EXPECT_EQ(d["spelling"], "/kˈat/");                // none from the model: espeak-ng's
     EXPECT_EQ(d["from"], "English");
     EXPECT_EQ(d["to"], "German");
     EXPECT_EQ(d["rtl"], false);
@@ -84,8 +93,10 @@ TEST_F(LanguageModelTest, DictionaryAnswersComeFromTheModelWithTheServersOwnFiel
     EXPECT_EQ(dic("dog", "English", "German").data()["meaning"], "Hund");
 }
 
-TEST_F(LanguageModelTest, FailedOrMalformedAnswersFallBackToTheOfflineEngine) {
-    struct Case {
+TEST_F(LanguageModelTest, FailedOrMalformedAnswersFallBackToTheOfflineEngine)
+{
+    struct Case
+    {
         const char *what;
         ChatDouble::Reply reply;
     };
@@ -113,20 +124,23 @@ TEST_F(LanguageModelTest, FailedOrMalformedAnswersFallBackToTheOfflineEngine) {
     EXPECT_EQ(dic("qwxzvbn", "English", "French").message(), "error.ai.not_found");
 }
 
-TEST_F(LanguageModelTest, GeneratedWordsAreCheckedPairs) {
-    chat->answer(when("text", ChatDouble::json(Json{{"words",
-                                                        {{{"word", "apple"}, {"meaning", "Apfel"}},
-                                                         {{"word", " pear "}, {"meaning", "Birne"}},
-                                                         {{"word", "Apple"}, {"meaning", "Apfel"}}}}})));
+TEST_F(LanguageModelTest, GeneratedWordsAreCheckedPairs)
+{
+    chat->answer(when("text",
+                      ChatDouble::json(Json{{"words",
+                                             {{{"word", "apple"}, {"meaning", "Apfel"}},
+                                              {{"word", " pear "}, {"meaning", "Birne"}},
+                                              {{"word", "Apple"}, {"meaning", "Apfel"}}}}})));
     auto r = exportWords("fruit", "English", "German");
     ASSERT_TRUE(r.success()) << r.raw;
-    EXPECT_EQ(r.data()["words"], Json::parse(R"([{"word":"apple","meaning":"Apfel"},{"word":"pear","meaning":"Birne"}])"));
+    EXPECT_EQ(r.data()["words"],
+              Json::parse(R"([{"word":"apple","meaning":"Apfel"},{"word":"pear","meaning":"Birne"}])"));
     EXPECT_EQ(r.data()["to"], "German");
 
     // One broken pair discards the answer: the offline engine expands the topic.
-    for (const Json &words : {Json::parse(R"([{"word":"apple","meaning":"Apfel"},{"word":"pear"}])"),
-                              Json::parse(R"([{"word":"apple","meaning":"Apfel"},"pear"])"), Json::array(),
-                              Json("apple")}) {
+    for (const Json &words :
+         {Json::parse(R"([{"word":"apple","meaning":"Apfel"},{"word":"pear"}])"),
+          Json::parse(R"([{"word":"apple","meaning":"Apfel"},"pear"])"), Json::array(), Json("apple")}) {
         chat->answer(when("text", ChatDouble::json(Json{{"words", words}})));
         auto offline = exportWords("fruit", "English", "German");
         ASSERT_TRUE(offline.success()) << words;
@@ -134,7 +148,8 @@ TEST_F(LanguageModelTest, GeneratedWordsAreCheckedPairs) {
     }
 }
 
-TEST_F(LanguageModelTest, StudyTextsMustBeAboutTheSet) {
+TEST_F(LanguageModelTest, StudyTextsMustBeAboutTheSet)
+{
     std::string set = setWith({{"apple", "sib"}, {"book", "ketab"}, {"water", "ab"}});
     chat->answer(when("language", ChatDouble::json(Json{{"answer", "I read a book and ate an apple by the water."}})));
     Json fromModel = content(set);
@@ -145,15 +160,18 @@ TEST_F(LanguageModelTest, StudyTextsMustBeAboutTheSet) {
     EXPECT_EQ(input["words"].size(), 3u);
 
     // A text that names one word of three, or no text at all, is not used.
-    for (const Json &answer : {Json{{"answer", "A poem about the sea and a book."}}, Json{{"text", "apple book water"}}}) {
+    for (const Json &answer :
+         {Json{{"answer", "A poem about the sea and a book."}}, Json{{"text", "apple book water"}}}) {
         chat->answer(when("language", ChatDouble::json(answer)));
         std::string offline = content(set)["answer"];
         EXPECT_NE(offline.find("apple — sib"), std::string::npos) << answer;
     }
 }
 
-TEST_F(LanguageModelTest, ExamQuestionsArePhrasedButAnsweredFromTheSet) {
-    std::string set = setWith({{"cat", "gorbe"}, {"dog", "sag"}, {"house", "xane"}, {"book", "ketab"}, {"tree", "derakht"}});
+TEST_F(LanguageModelTest, ExamQuestionsArePhrasedButAnsweredFromTheSet)
+{
+    std::string set =
+        setWith({{"cat", "gorbe"}, {"dog", "sag"}, {"house", "xane"}, {"book", "ketab"}, {"tree", "derakht"}});
     auto make = [&] {
         auto r = api->post("ai/make_exam/" + set, alice->token,
                            {{"email", alice->email}, {"type", "mix"}, {"language", "both"}});
@@ -162,9 +180,11 @@ TEST_F(LanguageModelTest, ExamQuestionsArePhrasedButAnsweredFromTheSet) {
     };
     // The double asks each question again with "Quiz:" before it, keeping the named texts.
     chat->answer([](const Json &input) {
-        if (!input.contains("questions")) return ChatDouble::Reply{500, "{}", 0};
+        if (!input.contains("questions"))
+            return ChatDouble::Reply{500, "{}", 0};
         Json out = Json::array();
-        for (const Json &q : input["questions"]) out.push_back({{"id", q["id"]}, {"question", "Quiz: " + q["question"].get<std::string>()}});
+        for (const Json &q : input["questions"])
+            out.push_back({{"id", q["id"]}, {"question", "Quiz: " + q["question"].get<std::string>()}});
         return ChatDouble::json(Json{{"questions", out}});
     });
     Json phrased = make();
@@ -182,15 +202,19 @@ TEST_F(LanguageModelTest, ExamQuestionsArePhrasedButAnsweredFromTheSet) {
     for (int variant = 0; variant < 2; ++variant) {
         chat->answer([variant](const Json &input) {
             Json out = Json::array();
-            for (const Json &q : input["questions"]) out.push_back({{"id", q["id"]}, {"question", "Which one?"}});
-            if (variant == 1) out = Json::array({{{"id", 0}, {"question", input["questions"][0]["question"]}}});
+            for (const Json &q : input["questions"])
+                out.push_back({{"id", q["id"]}, {"question", "Which one?"}});
+            if (variant == 1)
+                out = Json::array({{{"id", 0}, {"question", input["questions"][0]["question"]}}});
             return ChatDouble::json(Json{{"questions", out}});
         });
-        for (const Json &q : make()) EXPECT_EQ(q["question"].get<std::string>().find("Quiz"), std::string::npos) << q;
+        for (const Json &q : make())
+            EXPECT_EQ(q["question"].get<std::string>().find("Quiz"), std::string::npos) << q;
     }
 }
 
-TEST_F(LanguageModelTest, TheKeyNeverReachesTheLog) {
+TEST_F(LanguageModelTest, TheKeyNeverReachesTheLog)
+{
     chat->answer(when("word", ChatDouble::Reply{401, R"({"error": "bad key"})", 0}));
     ASSERT_TRUE(dic("cat", "English", "French").success());
     std::string log = server->log();

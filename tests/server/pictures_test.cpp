@@ -8,18 +8,22 @@ using namespace vocaby::test;
 
 namespace {
 
-class PicturesTest : public ServerTest {
+class PicturesTest : public ServerTest
+{
 protected:
-    ApiResponse upload(const std::string &token, const std::string &bytes) {
+    ApiResponse upload(const std::string &token, const std::string &bytes)
+    {
         return api->post("pictures", token, Json{{"data", vocaby::Crypto::base64(bytes)}});
     }
 };
 
 const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-rest-of-a-png", 29);
 
-TEST_P(PicturesTest, AnUploadedPictureIsServedAsWhatItIs) {
+TEST_P(PicturesTest, AnUploadedPictureIsServedAsWhatItIs)
+{
     TestUser ada = signUp(*server, *api, "Ada", "ada@example.org");
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         std::string extension;
         std::string type;
@@ -39,9 +43,11 @@ TEST_P(PicturesTest, AnUploadedPictureIsServedAsWhatItIs) {
     }
 }
 
-TEST_P(PicturesTest, RefusesOtherKindsSizesAndStrangers) {
+TEST_P(PicturesTest, RefusesOtherKindsSizesAndStrangers)
+{
     TestUser ada = signUp(*server, *api, "Ada", "ada@example.org");
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         int status;
         std::string message;

@@ -10,7 +10,8 @@
 using namespace vocaby::test;
 using vocaby::WebSocket;
 
-TEST(WebSocketFrames, HandshakeAndFraming) {
+TEST(WebSocketFrames, HandshakeAndFraming)
+{
     // The example of RFC 6455, section 1.3.
     EXPECT_EQ(WebSocket::acceptKey("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
 
@@ -49,9 +50,11 @@ TEST(WebSocketFrames, HandshakeAndFraming) {
     EXPECT_TRUE(bad);
 }
 
-class PushTest : public ServerTest {};
+class PushTest : public ServerTest
+{};
 
-TEST_P(PushTest, SocketNeedsASession) {
+TEST_P(PushTest, SocketNeedsASession)
+{
     int port = pushPort(*api, *server);
     EXPECT_EQ(PushDevice(port, "").status(), 401);
     EXPECT_EQ(PushDevice(port, server->clientToken()).status(), 401);
@@ -62,7 +65,8 @@ TEST_P(PushTest, SocketNeedsASession) {
     EXPECT_FALSE(device.token().empty());
 }
 
-TEST_P(PushTest, AdminMessageReachesOnlyThatUsersDevices) {
+TEST_P(PushTest, AdminMessageReachesOnlyThatUsersDevices)
+{
     int port = pushPort(*api, *server);
     TestUser ann = signUp(*server, *api, "Ann", "ann@example.org");
     TestUser bob = signUp(*server, *api, "Bob", "bob@example.org");
@@ -73,8 +77,8 @@ TEST_P(PushTest, AdminMessageReachesOnlyThatUsersDevices) {
 
     std::string out;
     ASSERT_EQ(server->runPush({"--email", "Ann@Example.org", "--title", "New words", "--body", "Your set is ready",
-                                "--url", "https://example.org/sets", "--image", "https://example.org/a.png"},
-                      out),
+                               "--url", "https://example.org/sets", "--image", "https://example.org/a.png"},
+                              out),
               0)
         << out;
     EXPECT_NE(out.find("queued for 2 devices"), std::string::npos) << out;
@@ -95,7 +99,8 @@ TEST_P(PushTest, AdminMessageReachesOnlyThatUsersDevices) {
     EXPECT_FALSE(bobs.at("message").at("data").contains("url"));
 }
 
-TEST_P(PushTest, UnacknowledgedMessagesComeAgainAndTokensStay) {
+TEST_P(PushTest, UnacknowledgedMessagesComeAgainAndTokensStay)
+{
     int port = pushPort(*api, *server);
     TestUser ann = signUp(*server, *api, "Ann", "ann@example.org");
     std::string token;
@@ -124,7 +129,8 @@ TEST_P(PushTest, UnacknowledgedMessagesComeAgainAndTokensStay) {
     EXPECT_FALSE(bobToken.empty());
 }
 
-TEST_P(PushTest, AdminCommandRefusesWhatItCannotSend) {
+TEST_P(PushTest, AdminCommandRefusesWhatItCannotSend)
+{
     std::string out;
     EXPECT_EQ(server->runPush({"--email", "nobody@example.org", "--title", "T", "--body", "B"}, out), 1);
     EXPECT_NE(out.find("no account has the address nobody@example.org"), std::string::npos) << out;
@@ -137,15 +143,18 @@ TEST_P(PushTest, AdminCommandRefusesWhatItCannotSend) {
 
 VOCABY_BACKENDS(PushTest);
 
-class PushRenewalTest : public ServerTest {
+class PushRenewalTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         extraArgs = {"--push-token-days", "0"};
         ServerTest::SetUp();
     }
 };
 
-TEST_P(PushRenewalTest, RenewedTokenKeepsWaitingMessages) {
+TEST_P(PushRenewalTest, RenewedTokenKeepsWaitingMessages)
+{
     int port = pushPort(*api, *server);
     TestUser ann = signUp(*server, *api, "Ann", "ann@example.org");
     std::string first;

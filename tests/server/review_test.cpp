@@ -13,9 +13,11 @@
 
 using namespace vocaby::test;
 
-class ReviewTest : public ServerTest {
+class ReviewTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vocaby-review-clock-XXXXXX";
         int fd = mkstemp(pattern);
         ASSERT_GE(fd, 0);
@@ -24,43 +26,53 @@ protected:
         setNow("2026-03-02T10:00:00Z");
         extraArgs = {"--test-clock", clockFile};
         ServerTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         alice = signUp(*server, *api, "Alice", "alice@example.com");
         set = id(createSet(*api, alice, "Verbs"));
         other = id(createSet(*api, alice, "Nouns"));
-        for (const char *w : {"go", "see", "take"}) words.push_back(id(createWord(*api, alice, set, w, w)));
+        for (const char *w : {"go", "see", "take"})
+            words.push_back(id(createWord(*api, alice, set, w, w)));
         otherWord = id(createWord(*api, alice, other, "house", "khane"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ServerTest::TearDown();
         std::filesystem::remove(clockFile);
     }
-    void setNow(const std::string &moment) {
+    void setNow(const std::string &moment)
+    {
         std::ofstream(clockFile + ".tmp") << moment << "\n";
         std::filesystem::rename(clockFile + ".tmp", clockFile);
     }
-    Json due(const std::map<std::string, std::string> &query = {}) {
+    Json due(const std::map<std::string, std::string> &query = {})
+    {
         auto r = api->get("review/due", alice.token, query);
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.data();
     }
     // The ids of the due list (of one set or all), in its order, with each item's review block.
-    std::vector<std::pair<std::string, Json>> dueWords(const std::string &setId = "") {
+    std::vector<std::pair<std::string, Json>> dueWords(const std::string &setId = "")
+    {
         std::map<std::string, std::string> query = {{"pageSize", "999999"}};
-        if (!setId.empty()) query["set_id"] = setId;
+        if (!setId.empty())
+            query["set_id"] = setId;
         auto r = api->get("review/words", alice.token, query);
         EXPECT_EQ(r.status, 200) << r.raw;
         std::vector<std::pair<std::string, Json>> out;
-        for (const Json &w : r.data()) out.emplace_back(id(w), w.at("review"));
+        for (const Json &w : r.data())
+            out.emplace_back(id(w), w.at("review"));
         EXPECT_EQ(r.body["paging"]["total"], out.size());
         return out;
     }
-    Json answerWord(const std::string &wordId, bool passed, const std::string &setId = "") {
+    Json answerWord(const std::string &wordId, bool passed, const std::string &setId = "")
+    {
         auto r = answer(*api, alice, setId.empty() ? set : setId, wordId, passed);
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.data();
     }
-    Json settings(const Json &change) {
+    Json settings(const Json &change)
+    {
         auto r = api->post("review/settings", alice.token, change);
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.data();
@@ -72,7 +84,8 @@ protected:
     std::vector<std::string> words;
 };
 
-TEST_P(ReviewTest, DueCountsChangeOverSimulatedDays) {
+TEST_P(ReviewTest, DueCountsChangeOverSimulatedDays)
+{
     Json counts = due();
     EXPECT_EQ(counts["today"], "2026-03-02");
     EXPECT_EQ(counts["time_zone"], "UTC");
@@ -103,7 +116,8 @@ TEST_P(ReviewTest, DueCountsChangeOverSimulatedDays) {
     EXPECT_EQ(counts["due"], 1);
     EXPECT_EQ(counts["new_today"], 0);
     Json perSet = Json::object();
-    for (const Json &s : counts["sets"]) perSet[s["set_id"].get<std::string>()] = s;
+    for (const Json &s : counts["sets"])
+        perSet[s["set_id"].get<std::string>()] = s;
     EXPECT_EQ(perSet[set]["due"], 1);
     EXPECT_EQ(perSet[set]["new"], 1);
     EXPECT_EQ(perSet[other]["due"], 0);
@@ -128,8 +142,10 @@ TEST_P(ReviewTest, DueCountsChangeOverSimulatedDays) {
     EXPECT_EQ(dueWords(set).size(), 1u);
 }
 
-TEST_P(ReviewTest, NewWordsStopAtTheDailyCap) {
-    for (const char *w : {"run", "eat", "sit"}) words.push_back(id(createWord(*api, alice, set, w, w)));
+TEST_P(ReviewTest, NewWordsStopAtTheDailyCap)
+{
+    for (const char *w : {"run", "eat", "sit"})
+        words.push_back(id(createWord(*api, alice, set, w, w)));
     Json saved = settings({{"new_per_day", 2}});
     EXPECT_EQ(saved["new_per_day"], 2);
     auto list = dueWords(set);
@@ -162,8 +178,9 @@ TEST_P(ReviewTest, NewWordsStopAtTheDailyCap) {
     settings({{"new_per_day", 20}});
     Json open = due();
     EXPECT_EQ(open["new"], 5); // four of the six in the set, and the other set's one
-    EXPECT_EQ(open["sets"], Json::array({Json{{"set_id", set}, {"due", 2}, {"new", 4}},
-                                         Json{{"set_id", other}, {"due", 0}, {"new", 1}}}));
+    EXPECT_EQ(
+        open["sets"],
+        Json::array({Json{{"set_id", set}, {"due", 2}, {"new", 4}}, Json{{"set_id", other}, {"due", 0}, {"new", 1}}}));
     auto page = api->get("review/words", alice.token, {{"set_id", set}, {"page", "2"}, {"pageSize", "3"}});
     ASSERT_EQ(page.status, 200) << page.raw;
     EXPECT_EQ(page.body["paging"]["total"], 6);
@@ -171,7 +188,8 @@ TEST_P(ReviewTest, NewWordsStopAtTheDailyCap) {
     EXPECT_EQ(id(page.data()[0]), words[2]);
 }
 
-TEST_P(ReviewTest, StudyDaysFollowTheLearnersZoneAndDaylightSaving) {
+TEST_P(ReviewTest, StudyDaysFollowTheLearnersZoneAndDaylightSaving)
+{
     // 29 March 2026, 01:30 UTC: 03:30 summer time in Berlin, still the 28th's study day.
     setNow("2026-03-29T01:30:00Z");
     auto r = api->post("flashcards", alice.token,
@@ -212,7 +230,8 @@ TEST_P(ReviewTest, StudyDaysFollowTheLearnersZoneAndDaylightSaving) {
     EXPECT_EQ(dueWords(set).back().first, words[2]) << "a refused answer is not stored";
 }
 
-TEST_P(ReviewTest, UndoRestoresThePreviousStateExactly) {
+TEST_P(ReviewTest, UndoRestoresThePreviousStateExactly)
+{
     answerWord(words[0], false);
     setNow("2026-03-05T10:00:00Z");
     answerWord(words[0], true);
@@ -261,7 +280,8 @@ TEST_P(ReviewTest, UndoRestoresThePreviousStateExactly) {
     EXPECT_EQ(api->post("review/undo", alice.token, Json::object()).status, 404);
 }
 
-TEST_P(ReviewTest, SettingsAreCheckedAndARetentionMovesDueDays) {
+TEST_P(ReviewTest, SettingsAreCheckedAndARetentionMovesDueDays)
+{
     Json s = api->get("review/settings", alice.token).data();
     EXPECT_EQ(s, Json({{"time_zone", "UTC"}, {"desired_retention", 0.9}, {"new_per_day", 20}}));
     answerWord(words[0], true); // stability 2.3065: due in 2 days at 0.9
@@ -274,7 +294,8 @@ TEST_P(ReviewTest, SettingsAreCheckedAndARetentionMovesDueDays) {
     settings({{"desired_retention", "0.7"}});
     EXPECT_EQ(due()["due"], 0);
 
-    struct Bad {
+    struct Bad
+    {
         Json body;
         const char *field, *error;
     };
@@ -304,7 +325,8 @@ TEST_P(ReviewTest, SettingsAreCheckedAndARetentionMovesDueDays) {
     }
 }
 
-TEST_P(ReviewTest, TheMigrationSeedsStatesFromTheAnswerHistory) {
+TEST_P(ReviewTest, TheMigrationSeedsStatesFromTheAnswerHistory)
+{
     answerWord(words[0], true);
     answerWord(words[0], false);
     setNow("2026-03-04T09:00:00Z");
@@ -331,7 +353,8 @@ TEST_P(ReviewTest, TheMigrationSeedsStatesFromTheAnswerHistory) {
     EXPECT_EQ(due()["due"], 2);
 }
 
-TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention) {
+TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention)
+{
     auto history = [this] {
         auto r = api->get("review/history", alice.token);
         EXPECT_EQ(r.status, 200) << r.raw;
@@ -340,8 +363,8 @@ TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention) {
     auto days = [](const Json &h) {
         std::vector<std::string> out;
         for (const Json &d : h["days"])
-            out.push_back(d["date"].get<std::string>() + " " + std::to_string(d["answers"].get<int>()) + "/" +
-                          std::to_string(d["passed"].get<int>()));
+            out.push_back(d["date"].get<std::string>() + " " + std::to_string(d["answers"].get<int>()) + "/"
+                          + std::to_string(d["passed"].get<int>()));
         return out;
     };
     Json empty = history();
@@ -356,7 +379,7 @@ TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention) {
     answerWord(words[1], true);  // a due review, known
     answerWord(words[1], false); // the same day again: short-term, no review
     setNow("2026-03-04T10:00:00Z");
-    answerWord(words[0], false); // due on 03-04: a due review, forgotten
+    answerWord(words[0], false);    // due on 03-04: a due review, forgotten
     setNow("2026-03-06T03:00:00Z"); // 03-05 is missed; 3 a.m. still counts for it
     EXPECT_EQ(history()["today"], "2026-03-05");
     EXPECT_EQ(history()["current_streak"], 3) << "03-05 is not over yet";
@@ -366,7 +389,8 @@ TEST_P(ReviewTest, HistoryCountsStudyDaysStreaksAndTrueRetention) {
 
     Json h = history();
     EXPECT_EQ(h["today"], "2026-03-07");
-    EXPECT_EQ(days(h), (std::vector<std::string>{"2026-03-02 2/1", "2026-03-03 2/1", "2026-03-04 1/0", "2026-03-06 1/1"}));
+    EXPECT_EQ(days(h),
+              (std::vector<std::string>{"2026-03-02 2/1", "2026-03-03 2/1", "2026-03-04 1/0", "2026-03-06 1/1"}));
     EXPECT_EQ(h["current_streak"], 1) << "today has no answer yet: yesterday's streak stands";
     EXPECT_EQ(h["longest_streak"], 3);
     EXPECT_EQ(h["retention"], (Json{{"days", 30}, {"reviews", 2}, {"passed", 1}}));

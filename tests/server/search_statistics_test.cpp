@@ -12,14 +12,19 @@
 using namespace vocaby;
 using namespace vocaby::test;
 
-class SearchStatisticsTest : public TwoLearnersTest {
+class SearchStatisticsTest : public TwoLearnersTest
+{
 protected:
-    ApiResponse search(const TestUser &u, const std::string &text, int page, int pageSize = 20) {
+    ApiResponse search(const TestUser &u, const std::string &text, int page, int pageSize = 20)
+    {
         return api->post("search", u.token,
-                         {{"search", text}, {"email", u.email}, {"page", std::to_string(page)},
+                         {{"search", text},
+                          {"email", u.email},
+                          {"page", std::to_string(page)},
                           {"pageSize", std::to_string(pageSize)}});
     }
-    Json statistics(const TestUser &u) {
+    Json statistics(const TestUser &u)
+    {
         auto r = api->post("/statistics/" + u.id, u.token, {{"firebaseAuthToken", ""}});
         EXPECT_EQ(r.status, 200) << r.raw;
         EXPECT_EQ(r.body["success"], true);
@@ -27,11 +32,14 @@ protected:
     }
 };
 
-TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPages) {
+TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPages)
+{
     Json one = createSet(*api, alice, "One");
     Json two = createSet(*api, alice, "Two");
-    for (int i = 0; i < 30; ++i) createWord(*api, alice, id(one), "House " + std::to_string(i), "xaneh");
-    for (int i = 0; i < 15; ++i) createWord(*api, alice, id(two), "bau " + std::to_string(i), "das HAUS");
+    for (int i = 0; i < 30; ++i)
+        createWord(*api, alice, id(one), "House " + std::to_string(i), "xaneh");
+    for (int i = 0; i < 15; ++i)
+        createWord(*api, alice, id(two), "bau " + std::to_string(i), "das HAUS");
     createWord(*api, alice, id(two), "Äpfel", "sib");
     createWord(*api, alice, id(two), "100%", "sad dar sad");
     Json bobs = createSet(*api, bob, "Bobs");
@@ -45,7 +53,8 @@ TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPage
         EXPECT_EQ(r.data().size(), expected) << "page " << page;
         EXPECT_EQ(r.body["paging"]["total"], 45);
         EXPECT_EQ(r.body["paging"]["page"], page);
-        for (const Json &w : r.data()) seen.push_back(w["_id"]);
+        for (const Json &w : r.data())
+            seen.push_back(w["_id"]);
     }
     EXPECT_EQ(seen.size(), 45u);
     std::sort(seen.begin(), seen.end());
@@ -63,19 +72,22 @@ TEST_P(SearchStatisticsTest, SearchMatchesWordAndMeaningCaseInsensitivelyAndPage
     ASSERT_EQ(percent.data().size(), 1u) << "% is a literal character";
     EXPECT_EQ(percent.data()[0]["word"], "100%");
     EXPECT_EQ(search(bob, "house", 1).data().size(), 1u);
-    EXPECT_EQ(api->post("search", bob.token, {{"search", "house"}, {"email", alice.email}, {"page", "1"}, {"pageSize", "20"}})
-                  .status,
-              403);
+    EXPECT_EQ(
+        api->post("search", bob.token, {{"search", "house"}, {"email", alice.email}, {"page", "1"}, {"pageSize", "20"}})
+            .status,
+        403);
     EXPECT_EQ(search(alice, std::string(500, 'a'), 1).status, 400);
 }
 
 // The words of one set, added in one transaction straight into the database (thousands of
 // requests would take long): id, word and meaning, in the order of their ids.
-struct Stored {
+struct Stored
+{
     std::string id, word, meaning;
 };
-static std::vector<Stored> storeWords(const std::string &dbUrl, const TestUser &u, const std::string &setId,
-                                      int count, const std::function<std::pair<std::string, std::string>(int)> &text) {
+static std::vector<Stored> storeWords(const std::string &dbUrl, const TestUser &u, const std::string &setId, int count,
+                                      const std::function<std::pair<std::string, std::string>(int)> &text)
+{
     auto db = Database::open(dbUrl, 1);
     auto tx = db->begin(true);
     std::vector<Stored> out;
@@ -95,23 +107,31 @@ static std::vector<Stored> storeWords(const std::string &dbUrl, const TestUser &
 // Every page of a search, page by page until one comes back empty: the ids in the order
 // given, and each page's total.
 static std::vector<std::string> allPages(ApiClient &api, const TestUser &u, const std::string &text, int pageSize,
-                                         std::int64_t expectedTotal) {
+                                         std::int64_t expectedTotal)
+{
     std::vector<std::string> ids;
     for (int page = 1;; ++page) {
-        auto r = api.post("search", u.token, {{"search", text}, {"email", u.email}, {"page", std::to_string(page)},
-                                              {"pageSize", std::to_string(pageSize)}});
+        auto r = api.post("search", u.token,
+                          {{"search", text},
+                           {"email", u.email},
+                           {"page", std::to_string(page)},
+                           {"pageSize", std::to_string(pageSize)}});
         EXPECT_EQ(r.status, 200) << r.raw;
-        if (r.status != 200) break;
+        if (r.status != 200)
+            break;
         EXPECT_EQ(r.body["paging"]["total"], expectedTotal) << text << " page " << page;
-        for (const Json &w : r.data()) ids.push_back(w["_id"]);
-        if (r.data().empty() || page > 1000) break;
+        for (const Json &w : r.data())
+            ids.push_back(w["_id"]);
+        if (r.data().empty() || page > 1000)
+            break;
     }
     return ids;
 }
 
 // What the search must answer: the ids of the stored words whose folded word or meaning
 // holds the folded needle, in id order.
-static std::vector<std::string> matching(const std::vector<Stored> &words, const std::string &needle) {
+static std::vector<std::string> matching(const std::vector<Stored> &words, const std::string &needle)
+{
     std::string n = Text::fold(needle);
     std::vector<std::string> ids;
     for (const Stored &w : words)
@@ -120,14 +140,17 @@ static std::vector<std::string> matching(const std::vector<Stored> &words, const
     return ids;
 }
 
-static std::vector<std::string> idsOf(const ApiResponse &r) {
+static std::vector<std::string> idsOf(const ApiResponse &r)
+{
     std::vector<std::string> ids;
     if (r.status == 200)
-        for (const Json &w : r.data()) ids.push_back(w["_id"]);
+        for (const Json &w : r.data())
+            ids.push_back(w["_id"]);
     return ids;
 }
 
-TEST_P(SearchStatisticsTest, EditedAndDeletedWordsAreFoundByTheirNewTextOnly) {
+TEST_P(SearchStatisticsTest, EditedAndDeletedWordsAreFoundByTheirNewTextOnly)
+{
     Json set = createSet(*api, alice, "Zoo");
     Json other = createSet(*api, alice, "Jungle");
     Json elephant = createWord(*api, alice, id(set), "Elephant", "fil");
@@ -173,22 +196,31 @@ TEST_P(SearchStatisticsTest, EditedAndDeletedWordsAreFoundByTheirNewTextOnly) {
     }
 }
 
-TEST_P(SearchStatisticsTest, NeedlesOfAnyLengthAndCharacterAreLiteralSubstrings) {
+TEST_P(SearchStatisticsTest, NeedlesOfAnyLengthAndCharacterAreLiteralSubstrings)
+{
     Json set = createSet(*api, alice, "Signs");
     std::vector<std::pair<std::string, std::string>> texts = {
-        {"50% off", "nim baha"},         {"50 percent off", "decoy of %"}, {"snake_case", "x"},
-        {"rebecca", "decoy of _"},       {"it's", "ast"},                   {"say \"hi\"", "salam"},
-        {"C:\\temp", "decoy of \\\\"},   {"http:temp", "decoy of \\"},     {"f(x) = y*2", "tabe"},
-        {"rock OR roll", "NEAR(a b)"},   {"a'b\"c", "quotes"},
+        {"50% off", "nim baha"},
+        {"50 percent off", "decoy of %"},
+        {"snake_case", "x"},
+        {"rebecca", "decoy of _"},
+        {"it's", "ast"},
+        {"say \"hi\"", "salam"},
+        {"C:\\temp", "decoy of \\\\"},
+        {"http:temp", "decoy of \\"},
+        {"f(x) = y*2", "tabe"},
+        {"rock OR roll", "NEAR(a b)"},
+        {"a'b\"c", "quotes"},
     };
     std::vector<Stored> words;
-    for (auto &[w, m] : texts) words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
+    for (auto &[w, m] : texts)
+        words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
     std::sort(words.begin(), words.end(), [](const Stored &a, const Stored &b) { return a.id < b.id; });
     createWord(*api, bob, id(createSet(*api, bob, "Bob's")), "50% off", "it's \"hi\"");
 
-    for (std::string needle :
-         {"%", "0%", "% o", "50% off", "_", "e_c", "_ca", "'", "t's", "\"", "\"hi\"", "y \"h", "\\", ":\\t",
-          ":\\te", "(x) = y*", "*", "k or r", "near(a", "a'b\"c", "'b\"", "\"\"", "%%%", "___", "ca", "e c"}) {
+    for (std::string needle : {"%",      "0%",     "% o",   "50% off", "_",    "e_c",   "_ca",      "'",  "t's",
+                               "\"",     "\"hi\"", "y \"h", "\\",      ":\\t", ":\\te", "(x) = y*", "*",  "k or r",
+                               "near(a", "a'b\"c", "'b\"",  "\"\"",    "%%%",  "___",   "ca",       "e c"}) {
         std::vector<std::string> expected = matching(words, needle);
         EXPECT_EQ(allPages(*api, alice, needle, 20, static_cast<std::int64_t>(expected.size())), expected)
             << "needle " << needle;
@@ -201,22 +233,28 @@ TEST_P(SearchStatisticsTest, NeedlesOfAnyLengthAndCharacterAreLiteralSubstrings)
     EXPECT_EQ(search(alice, "___", 1).body["paging"]["total"], 0);
 }
 
-TEST_P(SearchStatisticsTest, PersianAndChineseNeedles) {
+TEST_P(SearchStatisticsTest, PersianAndChineseNeedles)
+{
     Json set = createSet(*api, alice, "Scripts");
     std::vector<std::pair<std::string, std::string>> texts = {
-        {"book", "کتاب"},          {"library", "کتابخانه"},        {"writer", "نویسنده"},
-        {"I want", "می‌خواهم"},     {"中文词典", "Chinese dictionary"}, {"词", "word"},
-        {"汉字", "Chinese characters"}, {"Wörterbuch", "واژه‌نامه"},
+        {"book", "کتاب"},
+        {"library", "کتابخانه"},
+        {"writer", "نویسنده"},
+        {"I want", "می‌خواهم"},
+        {"中文词典", "Chinese dictionary"},
+        {"词", "word"},
+        {"汉字", "Chinese characters"},
+        {"Wörterbuch", "واژه‌نامه"},
     };
     std::vector<Stored> words;
-    for (auto &[w, m] : texts) words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
+    for (auto &[w, m] : texts)
+        words.push_back({id(createWord(*api, alice, id(set), w, m)), w, m});
     std::sort(words.begin(), words.end(), [](const Stored &a, const Stored &b) { return a.id < b.id; });
     createWord(*api, bob, id(createSet(*api, bob, "Bob's")), "کتاب", "中文词典");
 
     const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"کتاب", 2}, {"کتابخ", 1}, {"کت", 2}, {"ک", 2}, {"‌خوا", 1}, {"نامه", 1}, {"ه", 4},
-        {"文词典", 1}, {"中文词", 1}, {"中文", 1}, {"词", 2}, {"汉字", 1}, {"CHINESE", 2}, {"WÖRTER", 1},
-        {"书", 0}, {"کتابی", 0},
+        {"کتاب", 2},   {"کتابخ", 1}, {"کت", 2}, {"ک", 2},    {"‌خوا", 1}, {"نامه", 1},   {"ه", 4},  {"文词典", 1},
+        {"中文词", 1}, {"中文", 1},  {"词", 2}, {"汉字", 1}, {"CHINESE", 2},   {"WÖRTER", 1}, {"书", 0}, {"کتابی", 0},
     };
     for (auto &[needle, count] : cases) {
         std::vector<std::string> expected = matching(words, needle);
@@ -225,7 +263,8 @@ TEST_P(SearchStatisticsTest, PersianAndChineseNeedles) {
     }
 }
 
-TEST_P(SearchStatisticsTest, ManyMatchesPageInIdOrderWithTheirTotal) {
+TEST_P(SearchStatisticsTest, ManyMatchesPageInIdOrderWithTheirTotal)
+{
     // 6,000 words of Alice's: every one holds "item", every tenth "rare", every 600th
     // "scarce" (in its meaning); Bob's 700 words hold "item" and "scarce". So the index gives
     // from a hundred candidates to thousands, more or fewer than the learner has words, and
@@ -255,7 +294,8 @@ TEST_P(SearchStatisticsTest, ManyMatchesPageInIdOrderWithTheirTotal) {
     EXPECT_EQ(search(bob, "scarce", 1, 20).body["paging"]["total"], 700);
 }
 
-TEST_P(SearchStatisticsTest, TheIndexIsFilledFromWordsThatWereThereBefore) {
+TEST_P(SearchStatisticsTest, TheIndexIsFilledFromWordsThatWereThereBefore)
+{
     Json set = createSet(*api, alice, "Old");
     Json owl = createWord(*api, alice, id(set), "Owl", "joghd");
     Json crow = createWord(*api, alice, id(set), "Crow", "kalagh");
@@ -290,17 +330,19 @@ TEST_P(SearchStatisticsTest, TheIndexIsFilledFromWordsThatWereThereBefore) {
                   2);
 }
 
-TEST_P(SearchStatisticsTest, TotalsAndTheDailyChart) {
+TEST_P(SearchStatisticsTest, TotalsAndTheDailyChart)
+{
     Json empty = statistics(alice);
-    for (const char *k : {"total_sets", "total_words", "total_flash", "total_flash_success", "total_flash_fail",
-                          "total_folders"})
+    for (const char *k :
+         {"total_sets", "total_words", "total_flash", "total_flash_success", "total_flash_fail", "total_folders"})
         EXPECT_EQ(empty[k], 0) << k;
     EXPECT_EQ(empty["statistics_words_date"], Json::array());
 
     Json set = createSet(*api, alice, "Animals");
     createFolder(*api, alice, "F");
     std::vector<std::string> w;
-    for (const char *word : {"cat", "dog", "cow"}) w.push_back(id(createWord(*api, alice, id(set), word, "x")));
+    for (const char *word : {"cat", "dog", "cow"})
+        w.push_back(id(createWord(*api, alice, id(set), word, "x")));
     answer(*api, alice, id(set), w[0], false);
     answer(*api, alice, id(set), w[0], true); // the last answer of the day counts
     answer(*api, alice, id(set), w[1], false);
@@ -311,7 +353,8 @@ TEST_P(SearchStatisticsTest, TotalsAndTheDailyChart) {
         auto db = Database::open(server->dbUrl(), 1);
         auto tx = db->begin(true);
         std::int64_t now = Clock::nowSeconds();
-        struct Past {
+        struct Past
+        {
             int daysAgo;
             int word;
             bool passed;

@@ -12,25 +12,30 @@ using namespace vocaby::test;
 
 namespace {
 
-std::string runBinary(const std::string &args, int &status) {
+std::string runBinary(const std::string &args, int &status)
+{
     std::string out;
     FILE *p = popen((std::string(VOCABY_SERVER_BINARY) + " " + args + " 2>&1").c_str(), "r");
     char buf[512];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    while (p && fgets(buf, sizeof buf, p))
+        out += buf;
     status = p ? WEXITSTATUS(pclose(p)) : -1;
     return out;
 }
 
 } // namespace
 
-class StartTest : public ServerTest {};
+class StartTest : public ServerTest
+{};
 
-TEST_P(StartTest, CreatesAPrivateSixtyCharacterClientToken) {
+TEST_P(StartTest, CreatesAPrivateSixtyCharacterClientToken)
+{
     std::string token = server->clientToken();
     EXPECT_EQ(token.size(), 60u);
     EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(stat((server->dataDir() + "/client-token").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
     // The token survives a restart.
@@ -38,7 +43,8 @@ TEST_P(StartTest, CreatesAPrivateSixtyCharacterClientToken) {
     EXPECT_EQ(server->clientToken(), token);
 }
 
-TEST_P(StartTest, UnknownPathsAnswerTheEnvelope) {
+TEST_P(StartTest, UnknownPathsAnswerTheEnvelope)
+{
     for (const std::string path : {"nope", "sets/delete/", "ai", "statistics", "words/delete/"}) {
         auto r = api->get(path, server->clientToken());
         EXPECT_EQ(r.status, 404) << path;
@@ -48,11 +54,13 @@ TEST_P(StartTest, UnknownPathsAnswerTheEnvelope) {
     }
 }
 
-TEST_P(StartTest, UnknownAiPathsAndMalformedIdsAreClientErrors) {
+TEST_P(StartTest, UnknownAiPathsAndMalformedIdsAreClientErrors)
+{
     // Only a real outage of the assistant is a 503; a path it does not offer is
     // not found, a set id that is none is refused.
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com");
-    for (const std::string path : {"ai/translate", "ai/unknown/path", "ai/content/", "ai/make_exam/", "ai/content/a/b"}) {
+    for (const std::string path :
+         {"ai/translate", "ai/unknown/path", "ai/content/", "ai/make_exam/", "ai/content/a/b"}) {
         auto r = api->post(path, u.token, Json::object());
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.message(), "error.notfound") << path;
@@ -65,12 +73,14 @@ TEST_P(StartTest, UnknownAiPathsAndMalformedIdsAreClientErrors) {
     EXPECT_EQ(api->post("ai/dic", "", Json::object()).status, 401);
 }
 
-TEST_P(StartTest, StopsCleanlyOnSigterm) {
+TEST_P(StartTest, StopsCleanlyOnSigterm)
+{
     EXPECT_EQ(server->stop(), 0);
     EXPECT_NE(server->log().find("stopped"), std::string::npos);
 }
 
-TEST_P(StartTest, AccessLogHasNoSecrets) {
+TEST_P(StartTest, AccessLogHasNoSecrets)
+{
     TestUser u = signUp(*server, *api, "Alice", "alice@example.com", "very-secret-words");
     api->get("sets", u.token, {{"email", u.email}});
     server->stop();
@@ -86,7 +96,8 @@ TEST_P(StartTest, AccessLogHasNoSecrets) {
 
 VOCABY_BACKENDS(StartTest);
 
-TEST(StartOptions, HelpVersionAndBadOptions) {
+TEST(StartOptions, HelpVersionAndBadOptions)
+{
     int status = 0;
     std::string help = runBinary("--help", status);
     EXPECT_EQ(status, 0);
@@ -103,7 +114,8 @@ TEST(StartOptions, HelpVersionAndBadOptions) {
     EXPECT_EQ(status, 2);
 }
 
-TEST(StartOptions, PortInUseFailsWithAMessage) {
+TEST(StartOptions, PortInUseFailsWithAMessage)
+{
     TestServer first;
     first.start();
     TestServer second(Backend::Sqlite, {"--listen", "127.0.0.1:" + std::to_string(first.port())});
@@ -111,8 +123,10 @@ TEST(StartOptions, PortInUseFailsWithAMessage) {
     EXPECT_NE(second.log().find("cannot start"), std::string::npos) << second.log();
 }
 
-TEST(StartOptions, ActivationAtOnceIsRefusedOnAServerOthersReach) {
-    struct Case {
+TEST(StartOptions, ActivationAtOnceIsRefusedOnAServerOthersReach)
+{
+    struct Case
+    {
         std::string args;
         std::string named; // what the refusal points at
     };
@@ -133,9 +147,10 @@ TEST(StartOptions, ActivationAtOnceIsRefusedOnAServerOthersReach) {
     }
 }
 
-TEST(StartOptions, ActivationAtOnceBeyondLoopbackNeedsTheOverride) {
-    TestServer shared(Backend::Sqlite, {"--public-url", "https://vocaby.example", "--activate-accounts",
-                                        "--allow-unverified-accounts"});
+TEST(StartOptions, ActivationAtOnceBeyondLoopbackNeedsTheOverride)
+{
+    TestServer shared(Backend::Sqlite,
+                      {"--public-url", "https://vocaby.example", "--activate-accounts", "--allow-unverified-accounts"});
     shared.start();
     ApiClient api(shared.host(), shared.port());
     auto reg = api.post("register", shared.clientToken(),

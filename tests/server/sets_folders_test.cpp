@@ -6,9 +6,11 @@
 
 using namespace vocaby::test;
 
-class SetsFoldersTest : public TwoLearnersTest {
+class SetsFoldersTest : public TwoLearnersTest
+{
 protected:
-    Json listSets(const TestUser &u, std::map<std::string, std::string> query) {
+    Json listSets(const TestUser &u, std::map<std::string, std::string> query)
+    {
         query.emplace("pageSize", "999999");
         auto r = api->get("sets", u.token, query);
         EXPECT_EQ(r.status, 200) << r.raw;
@@ -17,7 +19,8 @@ protected:
     }
 };
 
-TEST_P(SetsFoldersTest, SetRecordsCarryTheComputedCounters) {
+TEST_P(SetsFoldersTest, SetRecordsCarryTheComputedCounters)
+{
     Json set = createSet(*api, alice, "Animals");
     EXPECT_EQ(set["email"], alice.email);
     EXPECT_EQ(set["is_public"], false);
@@ -26,7 +29,8 @@ TEST_P(SetsFoldersTest, SetRecordsCarryTheComputedCounters) {
     EXPECT_EQ(set["words_count"], 0);
     EXPECT_EQ(set["folders"], Json::array());
     std::vector<std::string> words;
-    for (const char *w : {"cat", "dog", "bird"}) words.push_back(id(createWord(*api, alice, id(set), w, "x")));
+    for (const char *w : {"cat", "dog", "bird"})
+        words.push_back(id(createWord(*api, alice, id(set), w, "x")));
     answer(*api, alice, id(set), words[0], true);
     answer(*api, alice, id(set), words[1], true);
     answer(*api, alice, id(set), words[2], false);
@@ -40,11 +44,16 @@ TEST_P(SetsFoldersTest, SetRecordsCarryTheComputedCounters) {
     EXPECT_EQ(listSets(alice, {{"email", alice.email}})[0]["flashcard_percentage"], 100);
 }
 
-TEST_P(SetsFoldersTest, UpdateAcceptsTextValuesAndKeepsOmittedMembers) {
+TEST_P(SetsFoldersTest, UpdateAcceptsTextValuesAndKeepsOmittedMembers)
+{
     Json set = createSet(*api, alice, "Animals");
     auto r = api->post("sets/" + id(set), alice.token,
-                       {{"title", "Pets"}, {"description", "home"}, {"email", alice.email}, {"from", "de"},
-                        {"to", "fr"}, {"is_public", "true"}});
+                       {{"title", "Pets"},
+                        {"description", "home"},
+                        {"email", alice.email},
+                        {"from", "de"},
+                        {"to", "fr"},
+                        {"is_public", "true"}});
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(r.data()["title"], "Pets");
     EXPECT_EQ(r.data()["is_public"], true);
@@ -56,8 +65,10 @@ TEST_P(SetsFoldersTest, UpdateAcceptsTextValuesAndKeepsOmittedMembers) {
     EXPECT_EQ(api->post("sets/" + id(set), alice.token, {{"title", "  "}}).status, 400);
 }
 
-TEST_P(SetsFoldersTest, ListsPageAndComeWholeForTheLargePageSize) {
-    for (int i = 0; i < 25; ++i) createSet(*api, alice, "Set " + std::to_string(100 + i));
+TEST_P(SetsFoldersTest, ListsPageAndComeWholeForTheLargePageSize)
+{
+    for (int i = 0; i < 25; ++i)
+        createSet(*api, alice, "Set " + std::to_string(100 + i));
     EXPECT_EQ(listSets(alice, {{"email", alice.email}}).size(), 25u);
     auto page2 = api->get("sets", alice.token, {{"email", alice.email}, {"page", "2"}, {"pageSize", "10"}});
     ASSERT_EQ(page2.status, 200);
@@ -76,14 +87,16 @@ TEST_P(SetsFoldersTest, ListsPageAndComeWholeForTheLargePageSize) {
     EXPECT_EQ(p["orderBy"], "_id");
     EXPECT_EQ(p["orderReverse"], false);
     EXPECT_EQ(p.size(), 11u);
-    auto reversed = api->get("sets", alice.token, {{"email", alice.email}, {"orderReverse", "true"}, {"pageSize", "1"}});
+    auto reversed =
+        api->get("sets", alice.token, {{"email", alice.email}, {"orderReverse", "true"}, {"pageSize", "1"}});
     EXPECT_EQ(reversed.data()[0]["title"], "Set 124");
     EXPECT_TRUE(listSets(bob, {{"email", bob.email}}).empty());
     for (const char *bad : {"0", "-1", "x", "1000000"})
         EXPECT_EQ(api->get("sets", alice.token, {{"pageSize", bad}}).status, 400) << bad;
 }
 
-TEST_P(SetsFoldersTest, PublicSetsAreListedAndCopiedButNotExposed) {
+TEST_P(SetsFoldersTest, PublicSetsAreListedAndCopiedButNotExposed)
+{
     Json open = createSet(*api, alice, "Open", true);
     Json closed = createSet(*api, alice, "Closed");
     Json folder = createFolder(*api, alice, "Mine");
@@ -118,7 +131,8 @@ TEST_P(SetsFoldersTest, PublicSetsAreListedAndCopiedButNotExposed) {
     EXPECT_EQ(listSets(alice, {{"email", alice.email}}).size(), 2u);
 }
 
-TEST_P(SetsFoldersTest, FolderMembershipIsReadFromBothSides) {
+TEST_P(SetsFoldersTest, FolderMembershipIsReadFromBothSides)
+{
     Json folder = createFolder(*api, alice, "Travel");
     EXPECT_EQ(folder["sets"], Json::array());
     EXPECT_EQ(folder["set_models"], Json::array());
@@ -147,7 +161,9 @@ TEST_P(SetsFoldersTest, FolderMembershipIsReadFromBothSides) {
     EXPECT_EQ(list.body["paging"]["total"], 1);
 
     auto edited = api->post("folders/" + id(folder), alice.token,
-                            {{"title", "Trips"}, {"image", "https://example.com/t.png"}, {"email", alice.email},
+                            {{"title", "Trips"},
+                             {"image", "https://example.com/t.png"},
+                             {"email", alice.email},
                              {"sets", Json::array({id(later)})}});
     ASSERT_EQ(edited.status, 200) << edited.raw;
     EXPECT_EQ(edited.data()["title"], "Trips");
@@ -155,15 +171,17 @@ TEST_P(SetsFoldersTest, FolderMembershipIsReadFromBothSides) {
 
     auto removed = api->post("folders/remove_set/" + id(folder), alice.token, {{"set_id", id(later)}});
     EXPECT_EQ(removed.data()["sets"], Json::array());
-    EXPECT_EQ(api->post("folders", alice.token, {{"title", "Bad"}, {"image", "javascript:alert(1)"}, {"email", alice.email}})
-                  .status,
-              400);
+    EXPECT_EQ(
+        api->post("folders", alice.token, {{"title", "Bad"}, {"image", "javascript:alert(1)"}, {"email", alice.email}})
+            .status,
+        400);
 
     api->post("folders/add_set/" + id(folder), alice.token, {{"set_id", id(later)}});
     EXPECT_EQ(api->get("folders/delete/" + id(folder), alice.token).status, 200);
     Json sets = listSets(alice, {{"email", alice.email}});
     EXPECT_EQ(sets.size(), 2u) << "deleting a folder keeps its sets";
-    for (const Json &s : sets) EXPECT_EQ(s["folders"], Json::array());
+    for (const Json &s : sets)
+        EXPECT_EQ(s["folders"], Json::array());
     EXPECT_EQ(api->get("folders/" + id(folder), alice.token).status, 404);
 }
 

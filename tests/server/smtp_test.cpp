@@ -18,9 +18,11 @@ using namespace vocaby::test;
 namespace {
 
 // Accepts one conversation and records the DATA part.
-class SmtpPeer {
+class SmtpPeer
+{
 public:
-    SmtpPeer() {
+    SmtpPeer()
+    {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -32,26 +34,31 @@ public:
         listen(fd_, 1);
         thread_ = std::thread([this] { serve(); });
     }
-    ~SmtpPeer() {
+    ~SmtpPeer()
+    {
         shutdown(fd_, SHUT_RDWR);
         close(fd_);
         thread_.join();
     }
     int port() const { return port_; }
-    std::string waitForMessage() {
+    std::string waitForMessage()
+    {
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, std::chrono::seconds(30), [&] { return done_; });
         return data_;
     }
-    std::string commands() {
+    std::string commands()
+    {
         std::lock_guard lock(mutex_);
         return commands_;
     }
 
 private:
-    void serve() {
+    void serve()
+    {
         int c = accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
+        if (c < 0)
+            return;
         auto say = [&](const std::string &s) { (void)!write(c, s.data(), s.size()); };
         std::string buffer;
         auto line = [&]() -> std::string {
@@ -64,7 +71,8 @@ private:
                 }
                 char chunk[4096];
                 ssize_t n = read(c, chunk, sizeof chunk);
-                if (n <= 0) return "QUIT";
+                if (n <= 0)
+                    return "QUIT";
                 buffer.append(chunk, static_cast<std::size_t>(n));
             }
         };
@@ -75,12 +83,15 @@ private:
                 std::lock_guard lock(mutex_);
                 commands_ += l + "\n";
             }
-            if (l.rfind("EHLO", 0) == 0) say("250-peer\r\n250 8BITMIME\r\n");
-            else if (l.rfind("MAIL", 0) == 0 || l.rfind("RCPT", 0) == 0) say("250 ok\r\n");
+            if (l.rfind("EHLO", 0) == 0)
+                say("250-peer\r\n250 8BITMIME\r\n");
+            else if (l.rfind("MAIL", 0) == 0 || l.rfind("RCPT", 0) == 0)
+                say("250 ok\r\n");
             else if (l == "DATA") {
                 say("354 go on\r\n");
                 std::string message;
-                for (std::string d = line(); d != "."; d = line()) message += d + "\n";
+                for (std::string d = line(); d != "."; d = line())
+                    message += d + "\n";
                 say("250 queued\r\n");
                 std::lock_guard lock(mutex_);
                 data_ = message;
@@ -89,7 +100,8 @@ private:
             } else if (l == "QUIT") {
                 say("221 bye\r\n");
                 break;
-            } else say("500 what\r\n");
+            } else
+                say("500 what\r\n");
         }
         close(c);
     }
@@ -102,7 +114,8 @@ private:
     bool done_ = false;
 };
 
-int closedPort() {
+int closedPort()
+{
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -116,10 +129,12 @@ int closedPort() {
 
 } // namespace
 
-TEST(SmtpMail, TheActivationMailGoesOutOverSmtp) {
+TEST(SmtpMail, TheActivationMailGoesOutOverSmtp)
+{
     SmtpPeer peer;
-    TestServer server(Backend::Sqlite, {"--smtp", "smtp://127.0.0.1:" + std::to_string(peer.port()), "--mail-from",
-                                        "Vocaby <vocaby@example.org>"});
+    TestServer server(
+        Backend::Sqlite,
+        {"--smtp", "smtp://127.0.0.1:" + std::to_string(peer.port()), "--mail-from", "Vocaby <vocaby@example.org>"});
     server.start();
     ApiClient api(server.host(), server.port());
     auto r = api.post("register", server.clientToken(),
@@ -133,7 +148,8 @@ TEST(SmtpMail, TheActivationMailGoesOutOverSmtp) {
     EXPECT_TRUE(server.mailsTo("alice@example.com").empty()) << "a delivered mail is not kept";
 }
 
-TEST(SmtpMail, LinesStartingWithADotAreStuffedOnTheWire) {
+TEST(SmtpMail, LinesStartingWithADotAreStuffedOnTheWire)
+{
     SmtpPeer peer;
     auto outbox = std::filesystem::temp_directory_path() / ("vocaby-outbox-" + std::to_string(::getpid()));
     vocaby::SmtpMailer mailer(vocaby::SmtpMailer::Endpoint::parse("smtp://127.0.0.1:" + std::to_string(peer.port())),
@@ -146,7 +162,8 @@ TEST(SmtpMail, LinesStartingWithADotAreStuffedOnTheWire) {
     std::filesystem::remove_all(outbox);
 }
 
-TEST(SmtpMail, UndeliverableMailIsKeptInTheOutbox) {
+TEST(SmtpMail, UndeliverableMailIsKeptInTheOutbox)
+{
     TestServer server(Backend::Sqlite, {"--smtp", "smtp://127.0.0.1:" + std::to_string(closedPort())});
     server.start();
     ApiClient api(server.host(), server.port());

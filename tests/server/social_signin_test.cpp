@@ -17,7 +17,8 @@ namespace {
 
 const char *kProject = "vocaby-test";
 
-Json goodClaims(const std::string &email = "gina@example.com") {
+Json goodClaims(const std::string &email = "gina@example.com")
+{
     std::int64_t now = std::time(nullptr);
     return {{"iss", std::string("https://securetoken.google.com/") + kProject},
             {"aud", kProject},
@@ -31,11 +32,12 @@ Json goodClaims(const std::string &email = "gina@example.com") {
             {"picture", "https://example.com/gina.png"}};
 }
 
-Json socialRecord(const std::string &identityToken) {
+Json socialRecord(const std::string &identityToken)
+{
     Json r = Json::object();
-    for (const char *m : {"uid", "name", "email", "photoUrl", "phoneNumber", "tenantId", "emailVerified", "isAnonymous",
-                          "creationTime", "lastSignInTime", "refreshToken", "notificationToken", "deviceType",
-                          "language"})
+    for (const char *m :
+         {"uid", "name", "email", "photoUrl", "phoneNumber", "tenantId", "emailVerified", "isAnonymous", "creationTime",
+          "lastSignInTime", "refreshToken", "notificationToken", "deviceType", "language"})
         r[m] = "";
     r["uid"] = "firebase-uid-1";
     r["email"] = "gina@example.com";
@@ -47,27 +49,33 @@ Json socialRecord(const std::string &identityToken) {
 
 } // namespace
 
-class SocialSignInTest : public ServerTest {
+class SocialSignInTest : public ServerTest
+{
 protected:
-    void SetUp() override {
-        if (GetParam() == Backend::Postgres && !PgScratch::available()) GTEST_SKIP() << "VOCABY_TEST_PG_URL is not set";
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres && !PgScratch::available())
+            GTEST_SKIP() << "VOCABY_TEST_PG_URL is not set";
         keysFile = "/tmp/vocaby-jwks-" + Crypto::randomToken(8) + ".json";
         std::ofstream(keysFile) << key.jwks("key-1");
         extraArgs = {"--firebase-project", kProject, "--firebase-jwks", keysFile};
         ServerTest::SetUp();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ServerTest::TearDown();
         std::remove(keysFile.c_str());
     }
-    ApiResponse signIn(const std::string &token) {
+    ApiResponse signIn(const std::string &token)
+    {
         return api->post("update_user", server->clientToken(), socialRecord(token));
     }
     TestKey key;
     std::string keysFile;
 };
 
-TEST_P(SocialSignInTest, AVerifiedTokenSignsInAndGivesASession) {
+TEST_P(SocialSignInTest, AVerifiedTokenSignsInAndGivesASession)
+{
     auto r = signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}, {"typ", "JWT"}}, goodClaims()));
     ASSERT_EQ(r.status, 200) << r.raw;
     ASSERT_TRUE(r.data().is_string());
@@ -87,7 +95,8 @@ TEST_P(SocialSignInTest, AVerifiedTokenSignsInAndGivesASession) {
     EXPECT_EQ(server->log().find("refresh-secret"), std::string::npos);
 }
 
-TEST_P(SocialSignInTest, AnAccountWithoutAPasswordIsDeletedByItsAddress) {
+TEST_P(SocialSignInTest, AnAccountWithoutAPasswordIsDeletedByItsAddress)
+{
     auto r = signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, goodClaims()));
     ASSERT_EQ(r.status, 200) << r.raw;
     std::string session = r.body["token"].get<std::string>();
@@ -100,7 +109,8 @@ TEST_P(SocialSignInTest, AnAccountWithoutAPasswordIsDeletedByItsAddress) {
     EXPECT_EQ(api->get("sets", session, {{"email", "gina@example.com"}}).status, 401);
 }
 
-TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
+TEST_P(SocialSignInTest, UnverifiableTokensAreRefused)
+{
     TestKey stranger;
     std::int64_t now = std::time(nullptr);
     Json header = {{"alg", "RS256"}, {"kid", "key-1"}};
@@ -108,7 +118,8 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
         claims[name] = value;
         return claims;
     };
-    struct Case {
+    struct Case
+    {
         std::string what;
         std::string token;
     };
@@ -143,7 +154,8 @@ TEST_P(SocialSignInTest, UnverifiableTokensAreRefused) {
     EXPECT_EQ(r.status, 200);
 }
 
-TEST_P(SocialSignInTest, TimesWithFractionsAndTheLatestExpiryAreRead) {
+TEST_P(SocialSignInTest, TimesWithFractionsAndTheLatestExpiryAreRead)
+{
     std::int64_t now = std::time(nullptr);
     Json header = {{"alg", "RS256"}, {"kid", "key-1"}};
     for (Json exp : {Json(now + 3600.5), Json(INT64_MAX)}) {
@@ -155,7 +167,8 @@ TEST_P(SocialSignInTest, TimesWithFractionsAndTheLatestExpiryAreRead) {
     }
 }
 
-TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
+TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount)
+{
     TestUser u = signUp(*server, *api, "Gina", "gina@example.com");
     Json claims = goodClaims();
     claims["email_verified"] = false;
@@ -167,10 +180,12 @@ TEST_P(SocialSignInTest, AnUnverifiedAddressDoesNotTakeOverAnEmailAccount) {
     EXPECT_EQ(linked.data(), u.id);
 }
 
-TEST_P(SocialSignInTest, TheProvidersNameIsKeptToItsFirstHundredWholeCharacters) {
+TEST_P(SocialSignInTest, TheProvidersNameIsKeptToItsFirstHundredWholeCharacters)
+{
     TestUser u = signUp(*server, *api, "Gina", "gina@example.com");
     std::string longName = "G";
-    for (int i = 0; i < 120; ++i) longName += "é";
+    for (int i = 0; i < 120; ++i)
+        longName += "é";
     Json claims = goodClaims();
     claims["name"] = longName;
     ASSERT_EQ(signIn(key.sign({{"alg", "RS256"}, {"kid", "key-1"}}, claims)).status, 200);
@@ -181,7 +196,8 @@ TEST_P(SocialSignInTest, TheProvidersNameIsKeptToItsFirstHundredWholeCharacters)
 
 VOCABY_BACKENDS(SocialSignInTest);
 
-TEST(SocialSignInOff, WithoutKeysEveryIdentityTokenIsRefused) {
+TEST(SocialSignInOff, WithoutKeysEveryIdentityTokenIsRefused)
+{
     TestServer server;
     server.start();
     ApiClient api(server.host(), server.port());

@@ -15,9 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SqliteWriterTest : public ::testing::Test {
+class SqliteWriterTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir = fs::temp_directory_path() / ("vocaby-writer-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -26,15 +28,18 @@ protected:
         tx->execute("CREATE TABLE t (k TEXT PRIMARY KEY)");
         tx->commit();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         db.reset();
         fs::remove_all(dir);
     }
     // The keys stored, as a fresh reading connection sees them.
-    std::vector<std::string> keys() {
+    std::vector<std::string> keys()
+    {
         std::vector<std::string> out;
         auto tx = db->begin(false);
-        for (const Row &row : tx->query("SELECT k FROM t ORDER BY k")) out.push_back(row.text(0));
+        for (const Row &row : tx->query("SELECT k FROM t ORDER BY k"))
+            out.push_back(row.text(0));
         tx->commit();
         return out;
     }
@@ -46,7 +51,8 @@ protected:
 
 } // namespace
 
-TEST_F(SqliteWriterTest, AFailedWriterLeavesItsGroupIntact) {
+TEST_F(SqliteWriterTest, AFailedWriterLeavesItsGroupIntact)
+{
     auto first = db->begin(true);
     insert(*first, "a");
     std::atomic<bool> refused = false;
@@ -66,7 +72,8 @@ TEST_F(SqliteWriterTest, AFailedWriterLeavesItsGroupIntact) {
         insert(*tx, "c");
         tx->commit();
     });
-    while (db->writersWaiting() < 2) std::this_thread::yield();
+    while (db->writersWaiting() < 2)
+        std::this_thread::yield();
     // Others are waiting, so this commit leaves the group open for them and returns once
     // the last of them has committed it.
     first->commit();
@@ -77,7 +84,8 @@ TEST_F(SqliteWriterTest, AFailedWriterLeavesItsGroupIntact) {
     EXPECT_EQ(keys(), (std::vector<std::string>{"a", "c"}));
 }
 
-TEST_F(SqliteWriterTest, ManyWritersEachCommittedOrNotAtAll) {
+TEST_F(SqliteWriterTest, ManyWritersEachCommittedOrNotAtAll)
+{
     constexpr int kThreads = 8, kEach = 40;
     std::atomic<int> committed = 0;
     std::vector<std::thread> threads;
@@ -88,12 +96,14 @@ TEST_F(SqliteWriterTest, ManyWritersEachCommittedOrNotAtAll) {
                 auto tx = db->begin(true);
                 insert(*tx, key + "-x");
                 insert(*tx, key + "-y");
-                if (i % 3 == 0) continue; // dropped uncommitted: both rows go
+                if (i % 3 == 0)
+                    continue; // dropped uncommitted: both rows go
                 tx->commit();
                 ++committed;
             }
         });
-    for (auto &t : threads) t.join();
+    for (auto &t : threads)
+        t.join();
     std::vector<std::string> stored = keys();
     EXPECT_EQ(stored.size(), static_cast<std::size_t>(committed) * 2);
     for (int t = 0; t < kThreads; ++t)

@@ -5,23 +5,29 @@
 
 using namespace vocaby::test;
 
-class WordsFlashcardsTest : public ServerTest {
+class WordsFlashcardsTest : public ServerTest
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServerTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         alice = signUp(*server, *api, "Alice", "alice@example.com");
         set = createSet(*api, alice, "Animals");
     }
-    Json words(const std::string &setId) {
+    Json words(const std::string &setId)
+    {
         auto r = api->get("words", alice.token,
                           {{"set_id", setId}, {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}});
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.data();
     }
-    Json results(const std::string &setId, const std::string &passed = "") {
+    Json results(const std::string &setId, const std::string &passed = "")
+    {
         std::map<std::string, std::string> q = {{"set_id", setId}, {"pageSize", "999999"}};
-        if (!passed.empty()) q["passed"] = passed;
+        if (!passed.empty())
+            q["passed"] = passed;
         auto r = api->get("flashcards", alice.token, q);
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.data();
@@ -30,13 +36,18 @@ protected:
     Json set;
 };
 
-TEST_P(WordsFlashcardsTest, WordsAreStoredEditedAndListedInOrder) {
+TEST_P(WordsFlashcardsTest, WordsAreStoredEditedAndListedInOrder)
+{
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     EXPECT_EQ(cat["set_id"], id(set));
     EXPECT_EQ(cat["image"], "");
     EXPECT_EQ(cat["from"], "en");
     auto dog = api->post("words", alice.token,
-                         {{"word", "Dog"}, {"meaning", "Sag"}, {"set_id", id(set)}, {"from", "en"}, {"to", "fa"},
+                         {{"word", "Dog"},
+                          {"meaning", "Sag"},
+                          {"set_id", id(set)},
+                          {"from", "en"},
+                          {"to", "fa"},
                           {"image", "https://example.com/dog.png"}});
     ASSERT_EQ(dog.status, 200);
     EXPECT_EQ(dog.data()["word"], "Dog") << "the client lower-cases; the server stores what it gets";
@@ -54,12 +65,14 @@ TEST_P(WordsFlashcardsTest, WordsAreStoredEditedAndListedInOrder) {
     EXPECT_EQ(api->post("words", alice.token, {{"word", ""}, {"meaning", "x"}, {"set_id", id(set)}}).status, 400);
 }
 
-TEST_P(WordsFlashcardsTest, AListIsWrittenAsEachWordIsWrittenAlone) {
+TEST_P(WordsFlashcardsTest, AListIsWrittenAsEachWordIsWrittenAlone)
+{
     // Texts a hand-written JSON writer could get wrong; the list is written row by row, a
     // single word through the tree writer: the two must agree to the byte.
-    const std::string texts[] = {"quote \" and \\ back", "tab \t line \n return \r",
-                                 "\x01\b\f\x1f\x7f controls", "سلام — 中文 😀 \xe2\x80\xa8", " spaces "};
-    for (const std::string &text : texts) createWord(*api, alice, id(set), text, text + " meaning");
+    const std::string texts[] = {"quote \" and \\ back", "tab \t line \n return \r", "\x01\b\f\x1f\x7f controls",
+                                 "سلام — 中文 😀 \xe2\x80\xa8", " spaces "};
+    for (const std::string &text : texts)
+        createWord(*api, alice, id(set), text, text + " meaning");
     auto r = api->get("words", alice.token,
                       {{"set_id", id(set)}, {"pageSize", "999999"}, {"orderBy", "_id"}, {"orderReverse", "false"}});
     ASSERT_EQ(r.status, 200) << r.raw;
@@ -74,29 +87,32 @@ TEST_P(WordsFlashcardsTest, AListIsWrittenAsEachWordIsWrittenAlone) {
         EXPECT_EQ(listed.dump(), alone.data().dump());
     }
     std::vector<std::string> members;
-    for (auto it = r.body.begin(); it != r.body.end(); ++it) members.push_back(it.key());
+    for (auto it = r.body.begin(); it != r.body.end(); ++it)
+        members.push_back(it.key());
     EXPECT_EQ(members, (std::vector<std::string>{"success", "message", "data", "paging"}));
     EXPECT_EQ(r.body["paging"]["count"], 5);
     EXPECT_EQ(r.body["paging"]["total"], 5);
 }
 
-TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
+TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord)
+{
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     Json batch = Json::array();
     for (int i = 0; i < 300; ++i)
         batch.push_back({{"word", "word" + std::to_string(i)}, {"meaning", "meaning" + std::to_string(i)}});
-    batch[10]["word"] = std::string(1001, 'w');       // too long
-    batch[20] = {{"word", "w"}, {"meaning", ""}};      // empty meaning
-    batch[30] = {{"word", 7}, {"meaning", "seven"}};   // not a text
+    batch[10]["word"] = std::string(1001, 'w');      // too long
+    batch[20] = {{"word", "w"}, {"meaning", ""}};    // empty meaning
+    batch[30] = {{"word", 7}, {"meaning", "seven"}}; // not a text
     batch[40] = "not an object";
     batch[50]["to"] = "de";
     batch[60]["image"] = "https://example.com/x.png";
     auto r = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", batch}});
     ASSERT_EQ(r.status, 200) << r.raw;
     ASSERT_EQ(r.data().size(), 300u);
-    const std::map<int, std::pair<std::string, std::string>> refused = {
-        {10, {"error.validation", "word"}}, {20, {"error.validation", "meaning"}},
-        {30, {"error.validation", "word"}}, {40, {"error.body.object", ""}}};
+    const std::map<int, std::pair<std::string, std::string>> refused = {{10, {"error.validation", "word"}},
+                                                                        {20, {"error.validation", "meaning"}},
+                                                                        {30, {"error.validation", "word"}},
+                                                                        {40, {"error.body.object", ""}}};
     for (int i = 0; i < 300; ++i) {
         const Json &item = r.data()[i];
         auto no = refused.find(i);
@@ -115,7 +131,8 @@ TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
     EXPECT_EQ(list[0]["_id"], id(cat)) << "the batch comes after the words before it";
     std::size_t at = 1;
     for (int i = 0; i < 300; ++i) {
-        if (refused.count(i)) continue;
+        if (refused.count(i))
+            continue;
         EXPECT_EQ(list[at]["word"], batch[i]["word"]) << "stored in the batch's order: " << i;
         EXPECT_EQ(list[at]["from"], "en");
         EXPECT_EQ(list[at]["to"], i == 50 ? "de" : "fa");
@@ -135,7 +152,8 @@ TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
     EXPECT_EQ(api->post("words/batch", alice.token, {{"words", one}}).body["form"]["set_id"]["error"],
               "error.field.required");
     Json many = Json::array();
-    for (int i = 0; i < 1001; ++i) many.push_back({{"word", "x"}, {"meaning", "y"}});
+    for (int i = 0; i < 1001; ++i)
+        many.push_back({{"word", "x"}, {"meaning", "y"}});
     auto tooMany = api->post("words/batch", alice.token, {{"set_id", id(set)}, {"words", many}});
     EXPECT_EQ(tooMany.status, 413);
     EXPECT_EQ(tooMany.message(), "error.body.large");
@@ -145,7 +163,8 @@ TEST_P(WordsFlashcardsTest, ABatchIsStoredInItsOrderAndRefusesWordByWord) {
     EXPECT_EQ(words(id(set)).size(), list.size()) << "nothing more was stored";
 }
 
-TEST_P(WordsFlashcardsTest, TheLastAnswerPerWordIsTheResult) {
+TEST_P(WordsFlashcardsTest, TheLastAnswerPerWordIsTheResult)
+{
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     Json dog = createWord(*api, alice, id(set), "dog", "sag");
     auto first = answer(*api, alice, id(set), id(cat), false);
@@ -165,7 +184,8 @@ TEST_P(WordsFlashcardsTest, TheLastAnswerPerWordIsTheResult) {
 
     Json other = createSet(*api, alice, "Other");
     EXPECT_EQ(answer(*api, alice, id(other), id(cat), true).status, 404) << "the word is not in that set";
-    auto textPassed = api->post("flashcards", alice.token, {{"set_id", id(set)}, {"word_id", id(cat)}, {"passed", "true"}});
+    auto textPassed =
+        api->post("flashcards", alice.token, {{"set_id", id(set)}, {"word_id", id(cat)}, {"passed", "true"}});
     EXPECT_EQ(textPassed.status, 400);
 
     auto reset = api->get("flashcards/delete_set/" + id(set), alice.token);
@@ -174,7 +194,8 @@ TEST_P(WordsFlashcardsTest, TheLastAnswerPerWordIsTheResult) {
     EXPECT_EQ(words(id(set)).size(), 2u) << "a reset keeps the words";
 }
 
-TEST_P(WordsFlashcardsTest, DeletesCascade) {
+TEST_P(WordsFlashcardsTest, DeletesCascade)
+{
     Json folder = createFolder(*api, alice, "F");
     api->post("folders/add_set/" + id(folder), alice.token, {{"set_id", id(set)}});
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
@@ -203,7 +224,8 @@ TEST_P(WordsFlashcardsTest, DeletesCascade) {
     EXPECT_EQ(api->get("sets/delete/" + id(set), alice.token).status, 404) << "deleting twice";
 }
 
-TEST_P(WordsFlashcardsTest, MovingAWordToAnotherSetStartsItsPracticeAfresh) {
+TEST_P(WordsFlashcardsTest, MovingAWordToAnotherSetStartsItsPracticeAfresh)
+{
     Json other = createSet(*api, alice, "Other");
     Json cat = createWord(*api, alice, id(set), "cat", "gorbe");
     answer(*api, alice, id(set), id(cat), true);

@@ -25,7 +25,7 @@ public:
     QString question;
     QStringList options;
     ExamType type = ExamType::MIX;
-    QString userAnswer; // not on the wire
+    QString userAnswer;     // not on the wire
     bool isCorrect = false; // not on the wire
 
     // userAnswer becomes the text trimmed; isCorrect tells whether it equals

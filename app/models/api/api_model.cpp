@@ -4,9 +4,7 @@
 
 ApiModel::~ApiModel() = default;
 
-void ApiModel::fromJson(const nlohmann::ordered_json &)
-{
-}
+void ApiModel::fromJson(const nlohmann::ordered_json &) {}
 
 bool ApiModel::parse(const nlohmann::ordered_json &reply)
 {

@@ -22,13 +22,15 @@
 namespace vocaby {
 namespace {
 
-struct Command {
+struct Command
+{
     const char *name;
     const char *summary;
     std::function<int(const std::vector<std::string> &)> run;
 };
 
-const std::vector<Command> &commands() {
+const std::vector<Command> &commands()
+{
     static const std::vector<Command> all = {
         {"serve", "run the server (the default command)", Cli::serve},
         {"push", "send a push message to a user's devices (push --help)", Cli::push},
@@ -42,12 +44,14 @@ const std::vector<Command> &commands() {
 
 } // namespace
 
-int Cli::main(int argc, char **argv) {
+int Cli::main(int argc, char **argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string &a : args) {
         if (a == "--help" || a == "-h") {
             std::cout << Options::help() << "\nCommands:\n";
-            for (const Command &c : commands()) std::cout << "  " << c.name << "  " << c.summary << "\n";
+            for (const Command &c : commands())
+                std::cout << "  " << c.name << "  " << c.summary << "\n";
             return 0;
         }
         if (a == "--version") {
@@ -61,12 +65,14 @@ int Cli::main(int argc, char **argv) {
         args.erase(args.begin());
     }
     for (const Command &c : commands())
-        if (name == c.name) return c.run(args);
+        if (name == c.name)
+            return c.run(args);
     std::cerr << "vocaby-server: unknown command " << name << " (see --help)\n";
     return 2;
 }
 
-int Cli::serve(const std::vector<std::string> &args) {
+int Cli::serve(const std::vector<std::string> &args)
+{
     Options options;
     if (auto error = Options::parse(args, Options::environment(), options)) {
         std::cerr << "vocaby-server: " << *error << "\n";
@@ -108,6 +114,9 @@ int Cli::serve(const std::vector<std::string> &args) {
     return ok ? 0 : 1;
 }
 
-int Cli::push(const std::vector<std::string> &args) { return PushCommand::run(args, Options::environment()); }
+int Cli::push(const std::vector<std::string> &args)
+{
+    return PushCommand::run(args, Options::environment());
+}
 
 } // namespace vocaby

@@ -6,7 +6,8 @@ namespace vocaby {
 
 // `vocaby-server [COMMAND] [options]`. Commands are looked up in a table, so
 // administration commands can join "serve" later.
-class Cli {
+class Cli
+{
 public:
     static int main(int argc, char **argv);
     static int serve(const std::vector<std::string> &args);

@@ -41,25 +41,32 @@ namespace {
 // the cores, and with them every request. (At 32 connections on two cores with the database
 // on the same machine, 50 connections gave a p99 of 5 s and timed-out sign-ins; 8 gave
 // 0.45 s and none, for about a sixth fewer requests a second.)
-std::size_t databaseConnections(const Options &options) {
-    if (options.dbConnections) return options.dbConnections;
+std::size_t databaseConnections(const Options &options)
+{
+    if (options.dbConnections)
+        return options.dbConnections;
     const std::size_t perThread = options.threads + 2;
-    if (options.db.rfind("sqlite:", 0) == 0) return perThread;
+    if (options.db.rfind("sqlite:", 0) == 0)
+        return perThread;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min(perThread, std::max<std::size_t>(8, 4 * cores));
 }
 
-std::string hostForUrl(const std::string &host) {
+std::string hostForUrl(const std::string &host)
+{
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
 } // namespace
 
-ServerApp::ServerApp(Options options) : options_(std::move(options)) {}
+ServerApp::ServerApp(Options options)
+    : options_(std::move(options))
+{}
 
 ServerApp::~ServerApp() = default;
 
-int ServerApp::start() {
+int ServerApp::start()
+{
     Crypto::init();
     if (!options_.testClock.empty()) {
         Clock::useTestClock(options_.testClock);
@@ -94,31 +101,33 @@ int ServerApp::start() {
     statistics_ = std::make_unique<StatisticsService>(*db_);
     pictures_ = std::make_unique<PictureService>(*db_);
     if (!options_.aiUrl.empty()) {
-        languageModel_ = std::make_unique<LanguageModel>(LanguageModel::Settings{
-            options_.aiUrl, options_.aiModel, options_.aiKey, options_.aiTimeoutSeconds});
+        languageModel_ = std::make_unique<LanguageModel>(
+            LanguageModel::Settings{options_.aiUrl, options_.aiModel, options_.aiKey, options_.aiTimeoutSeconds});
         Log::info("vocaby.ai", "language model: " + languageModel_->describe() + ", the offline engine when it fails");
     }
     exams_ = std::make_unique<ExamService>(*db_, languageModel_.get());
     TrustedProxies proxies;
     TrustedProxies::parse(options_.trustedProxies, proxies); // checked with the options
-    context_ = std::make_unique<ApiContext>(ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_,
-                                                       *review_, *statistics_, *exams_, languageModel_.get(), options_.publicUrl,
-                                                       *accountData_, proxies, *pictures_});
+    context_ = std::make_unique<ApiContext>(
+        ApiContext{*sessions_, *accounts_, *attempts_, *sets_, *folders_, *words_, *flashcards_, *review_, *statistics_,
+                   *exams_, languageModel_.get(), options_.publicUrl, *accountData_, proxies, *pictures_});
     if (!proxies.empty())
-        Log::info("vocaby.http", "client addresses of requests from " + options_.trustedProxies +
-                                     " are taken from X-Forwarded-For");
+        Log::info("vocaby.http",
+                  "client addresses of requests from " + options_.trustedProxies + " are taken from X-Forwarded-For");
 
     push_ = std::make_unique<PushService>(*db_, options_.pushTokenRenewalSeconds);
     PushHub::Settings pushSettings;
     pushSettings.host = options_.pushHost;
     pushSettings.port = options_.pushPort;
-    if (db_->kind() == Database::Kind::Postgres) pushSettings.notifyDbUrl = options_.db;
+    if (db_->kind() == Database::Kind::Postgres)
+        pushSettings.notifyDbUrl = options_.db;
     pushHub_ = std::make_unique<PushHub>(*sessions_, *push_, pushSettings);
     if (pushHub_->bind() <= 0)
-        throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort) +
-                                 " for the push channel");
-    Log::info("vocaby.push", "push channel on " + pushHub_->url() +
-                                 (options_.publicPushUrl.empty() ? "" : ", told to devices as " + options_.publicPushUrl));
+        throw std::runtime_error("cannot listen on " + options_.pushHost + ":" + std::to_string(options_.pushPort)
+                                 + " for the push channel");
+    Log::info("vocaby.push",
+              "push channel on " + pushHub_->url()
+                  + (options_.publicPushUrl.empty() ? "" : ", told to devices as " + options_.publicPushUrl));
 
     HttpServer::Settings settings;
     settings.pushUrl = options_.publicPushUrl.empty() ? pushHub_->url() : options_.publicPushUrl;
@@ -137,20 +146,27 @@ int ServerApp::start() {
     return port_;
 }
 
-bool ServerApp::run() {
+bool ServerApp::run()
+{
     pushHub_->start();
     bool ok = http_->run();
     pushHub_->stop();
     return ok;
 }
 
-void ServerApp::stop() {
-    if (http_) http_->stop();
+void ServerApp::stop()
+{
+    if (http_)
+        http_->stop();
 }
 
-std::string ServerApp::pushUrl() const { return pushHub_ ? pushHub_->url() : std::string(); }
+std::string ServerApp::pushUrl() const
+{
+    return pushHub_ ? pushHub_->url() : std::string();
+}
 
-std::string ServerApp::apiUrl() const {
+std::string ServerApp::apiUrl() const
+{
     return "http://" + hostForUrl(options_.listenHost) + ":" + std::to_string(port_) + "/api/";
 }
 

@@ -27,7 +27,8 @@ class PushService;
 class PushHub;
 
 // Wires storage, mail, services and the HTTP front from the options.
-class ServerApp {
+class ServerApp
+{
 public:
     explicit ServerApp(Options options);
     ~ServerApp();

@@ -10,7 +10,8 @@ namespace vocaby {
 //
 //     SqliteBackup::write("/srv/vocaby/vocaby.db", {{"client-token", token}}, "/backups/monday.vocaby");
 //     auto files = SqliteBackup::restore("/backups/monday.vocaby", "/srv/new/vocaby.db");
-class SqliteBackup {
+class SqliteBackup
+{
 public:
     using Files = std::map<std::string, std::string>;
 

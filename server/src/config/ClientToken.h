@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // The client token: a 60-character Base64 text kept in a file (mode 0600).
-class ClientToken {
+class ClientToken
+{
 public:
     // Reads the token; creates the file with a fresh random token when it is missing.
     static std::string loadOrCreate(const std::string &path);

@@ -9,7 +9,8 @@ namespace vocaby {
 
 // Settings of `vocaby-server serve`: each flag has a VOCABY_* environment twin;
 // a flag wins over the environment, which wins over the default.
-struct Options {
+struct Options
+{
     std::string listenHost = "127.0.0.1";
     int listenPort = 8321;
     std::string dataDir;

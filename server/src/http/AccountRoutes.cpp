@@ -10,7 +10,8 @@
 
 namespace vocaby {
 
-void AccountRoutes::install(Router &router) {
+void AccountRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
 
     router.get("account/export", [&api](RequestContext &ctx, httplib::Response &res) {
@@ -35,7 +36,8 @@ void AccountRoutes::install(Router &router) {
         try {
             api.accountData.remove(caller, email, password.value_or(""));
         } catch (const ServiceError &e) {
-            if (e.messageKey() == "error.password.wrong") api.attempts.fail(rules);
+            if (e.messageKey() == "error.password.wrong")
+                api.attempts.fail(rules);
             throw;
         }
         Reply::ok(res, nullptr, "account.deleted");

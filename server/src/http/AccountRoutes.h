@@ -5,7 +5,8 @@ namespace vocaby {
 
 // account/export and account/delete: a learner's own data as one document, and
 // the end of the account.
-class AccountRoutes : public RouteGroup {
+class AccountRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

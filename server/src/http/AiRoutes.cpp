@@ -12,16 +12,24 @@
 namespace vocaby {
 namespace {
 
-void send(httplib::Response &res, const Json &reply) { Reply::json(res, 200, reply); }
+void send(httplib::Response &res, const Json &reply)
+{
+    Reply::json(res, 200, reply);
+}
 
 } // namespace
 
-void AiRoutes::install(Router &router) {
+void AiRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
     // One engine for the server's life; its data is opened at the first request that needs it.
-    struct Engine {
+    struct Engine
+    {
         Engine(WordService &words, const LanguageModel *model)
-            : lexicon(Lexicon::Paths::fromEnvironment()), assist(lexicon, words, model), dictionary(lexicon) {}
+            : lexicon(Lexicon::Paths::fromEnvironment())
+            , assist(lexicon, words, model)
+            , dictionary(lexicon)
+        {}
         Lexicon lexicon;
         AssistService assist;
         DictionaryService dictionary;

@@ -7,7 +7,8 @@ namespace vocaby {
 // language model when one is configured, else offline data), and the English
 // dictionary that shares its data. Other ai/* paths are unknown paths like any
 // (404), a malformed set id is refused (400).
-class AiRoutes : public RouteGroup {
+class AiRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

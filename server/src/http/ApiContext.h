@@ -21,7 +21,8 @@ class WordService;
 
 // What the route groups reach: the services, the optional language model, and the
 // public address of the server and the load balancers it trusts.
-struct ApiContext {
+struct ApiContext
+{
     SessionService &sessions;
     AccountService &accounts;
     AttemptLimiter &attempts;

@@ -10,22 +10,34 @@
 namespace vocaby {
 namespace {
 
-std::string keyForStatus(int status) {
+std::string keyForStatus(int status)
+{
     switch (status) {
-    case 400: return "error.request.invalid";
-    case 401: return "error.unauthorized";
-    case 403: return "error.forbidden";
-    case 404: return "error.notfound";
-    case 405: return "error.notfound";
-    case 413: return "error.body.large";
-    case 414: return "error.request.invalid";
-    case 429: return "error.attempts";
-    case 503: return "error.storage.unavailable";
-    default: return "error.unknown";
+    case 400:
+        return "error.request.invalid";
+    case 401:
+        return "error.unauthorized";
+    case 403:
+        return "error.forbidden";
+    case 404:
+        return "error.notfound";
+    case 405:
+        return "error.notfound";
+    case 413:
+        return "error.body.large";
+    case 414:
+        return "error.request.invalid";
+    case 429:
+        return "error.attempts";
+    case 503:
+        return "error.storage.unavailable";
+    default:
+        return "error.unknown";
     }
 }
 
-void answerException(const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) {
+void answerException(const httplib::Request &req, httplib::Response &res, std::exception_ptr ep)
+{
     try {
         std::rethrow_exception(ep);
     } catch (const ServiceError &e) {
@@ -50,18 +62,22 @@ void answerException(const httplib::Request &req, httplib::Response &res, std::e
 
 } // namespace
 
-void ErrorHandler::install(httplib::Server &server) {
+void ErrorHandler::install(httplib::Server &server)
+{
     httplib::Server::HandlerWithResponse fill = [](const httplib::Request &, httplib::Response &res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
         Reply::error(res, res.status, keyForStatus(res.status));
         return httplib::Server::HandlerResponse::Handled;
     };
     server.set_error_handler(fill);
-    server.set_exception_handler(
-        [](const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) { answerException(req, res, ep); });
+    server.set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr ep) {
+        answerException(req, res, ep);
+    });
 }
 
-void ErrorHandler::guard(const httplib::Request &req, httplib::Response &res, const std::function<void()> &handler) {
+void ErrorHandler::guard(const httplib::Request &req, httplib::Response &res, const std::function<void()> &handler)
+{
     try {
         handler();
     } catch (...) {

@@ -12,7 +12,8 @@ namespace vocaby {
 // The one place that turns failures into the reply envelope: refusals of the
 // services, storage failures, unexpected exceptions, and httplib's own errors
 // (unknown path, oversized body, malformed request).
-class ErrorHandler {
+class ErrorHandler
+{
 public:
     static void install(httplib::Server &server);
     // Runs a handler and answers any exception it throws with the envelope.

@@ -8,7 +8,8 @@
 
 namespace vocaby {
 
-void ExamRoutes::install(Router &router) {
+void ExamRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
     router.post("ai/make_exam/([^/]+)", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();

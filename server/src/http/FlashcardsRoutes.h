@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // flashcards (list and record an answer), flashcards/delete_set/<set id>.
-class FlashcardsRoutes : public RouteGroup {
+class FlashcardsRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

@@ -14,7 +14,8 @@
 namespace vocaby {
 namespace {
 
-FolderService::Input readInput(RequestContext &ctx) {
+FolderService::Input readInput(RequestContext &ctx)
+{
     JsonInput in(ctx.body());
     FolderService::Input input;
     input.title = in.text("title");
@@ -24,31 +25,37 @@ FolderService::Input readInput(RequestContext &ctx) {
     input.sets = in.textList("sets");
     in.finish();
     if (input.sets)
-        for (auto &id : *input.sets) id = Text::asciiLower(id);
+        for (auto &id : *input.sets)
+            id = Text::asciiLower(id);
     return input;
 }
 
-std::string readSetId(RequestContext &ctx) {
+std::string readSetId(RequestContext &ctx)
+{
     JsonInput in(ctx.body());
     std::string setId = in.requiredText("set_id");
     in.finish();
-    if (!ObjectId::isValid(setId)) throw ServiceError::badRequest("error.id.invalid");
+    if (!ObjectId::isValid(setId))
+        throw ServiceError::badRequest("error.id.invalid");
     return Text::asciiLower(setId);
 }
 
 } // namespace
 
-void FoldersRoutes::install(Router &router) {
+void FoldersRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
 
     router.get("folders", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
-        PageRequest page = PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"),
-                                            ctx.query("orderReverse"));
-        if (page.orderBy != "title") page.orderBy = "_id";
+        PageRequest page =
+            PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"), ctx.query("orderReverse"));
+        if (page.orderBy != "title")
+            page.orderBy = "_id";
         auto result = api.folders.list(caller, ctx.query("email"), page);
         Json data = Json::array();
-        for (const Folder &folder : result.folders) data.push_back(folder.toJson());
+        for (const Folder &folder : result.folders)
+            data.push_back(folder.toJson());
         Reply::list(res, std::move(data),
                     Paging::toJson(page, result.total, static_cast<std::int64_t>(result.folders.size())));
     });

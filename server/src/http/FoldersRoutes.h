@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // folders, folders/<id>, folders/add_set/<id>, folders/remove_set/<id>, folders/delete/<id>.
-class FoldersRoutes : public RouteGroup {
+class FoldersRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // Small self-contained HTML pages (no scripts, no outside resources).
-class HtmlPage {
+class HtmlPage
+{
 public:
     // `bodyHtml` is trusted markup; callers escape every user text.
     static std::string render(const std::string &title, const std::string &bodyHtml);

@@ -30,15 +30,19 @@ namespace {
 thread_local std::chrono::steady_clock::time_point requestStart;
 
 // The path only: queries can hold e-mail addresses and link tokens.
-std::string loggablePath(const std::string &path) {
+std::string loggablePath(const std::string &path)
+{
     std::string out;
-    for (char c : path.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    for (char c : path.substr(0, 200))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
     return out;
 }
 
 } // namespace
 
-HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::make_unique<httplib::Server>()) {
+HttpServer::HttpServer(ApiContext &context, Settings settings)
+    : server_(std::make_unique<httplib::Server>())
+{
     std::size_t threads = settings.threads ? settings.threads : 1;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(settings.payloadMax);
@@ -91,22 +95,27 @@ HttpServer::HttpServer(ApiContext &context, Settings settings) : server_(std::ma
 
 HttpServer::~HttpServer() = default;
 
-int HttpServer::bind(const std::string &host, int port) {
-    if (port == 0) return server_->bind_to_any_port(host);
+int HttpServer::bind(const std::string &host, int port)
+{
+    if (port == 0)
+        return server_->bind_to_any_port(host);
     return server_->bind_to_port(host.c_str(), port) ? port : -1;
 }
 
-bool HttpServer::run() {
+bool HttpServer::run()
+{
     bool ok = stopRequested_ ? true : server_->listen_after_bind();
     runEnded_ = true;
     return ok;
 }
 
-void HttpServer::stop() {
+void HttpServer::stop()
+{
     // A stop may come before run() has started accepting; httplib ignores a stop
     // then, so wait until it runs (or has ended) and stop it for real.
     stopRequested_ = true;
-    while (!runEnded_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!runEnded_ && !server_->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_->stop();
 }
 

@@ -13,9 +13,11 @@ namespace vocaby {
 
 // The HTTP front: httplib with a thread pool, the route groups, the error
 // handler and one access-log line per request.
-class HttpServer {
+class HttpServer
+{
 public:
-    struct Settings {
+    struct Settings
+    {
         std::size_t threads = 32;
         std::size_t payloadMax = 1 << 20; // bytes of a request body
         bool accessLog = true;

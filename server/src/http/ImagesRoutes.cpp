@@ -15,20 +15,26 @@ namespace {
 
 constexpr std::size_t kMaxPerPage = 500;
 
-std::string param(RequestContext &ctx, const char *name) {
+std::string param(RequestContext &ctx, const char *name)
+{
     return ctx.request().has_param(name) ? ctx.request().get_param_value(name) : std::string();
 }
 
 // A whole number of 1 to max, the fallback when empty, none when malformed.
-std::optional<std::size_t> count(const std::string &text, std::size_t fallback, std::size_t max) {
-    if (text.empty()) return fallback;
-    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+std::optional<std::size_t> count(const std::string &text, std::size_t fallback, std::size_t max)
+{
+    if (text.empty())
+        return fallback;
+    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     std::size_t value = std::stoul(text);
-    if (value < 1 || value > max) return std::nullopt;
+    if (value < 1 || value > max)
+        return std::nullopt;
     return value;
 }
 
-void refuse(httplib::Response &res, const std::string &detail) {
+void refuse(httplib::Response &res, const std::string &detail)
+{
     Json body = Json::object();
     body["detail"] = detail;
     Reply::json(res, 400, body);
@@ -36,7 +42,8 @@ void refuse(httplib::Response &res, const std::string &detail) {
 
 } // namespace
 
-void ImagesRoutes::install(Router &router) {
+void ImagesRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
     // Loaded once, at the first request that needs it.
     auto library = std::make_shared<std::once_flag>();
@@ -58,7 +65,8 @@ void ImagesRoutes::install(Router &router) {
         for (const ImageLibrary::Picture *picture : found.pictures) {
             std::string address = api.publicUrl + "/v1/images/thumbnails/" + picture->hexcode + ".svg";
             Json tags = Json::array();
-            for (const std::string &tag : picture->tags) tags.push_back({{"name", tag}});
+            for (const std::string &tag : picture->tags)
+                tags.push_back({{"name", tag}});
             Json result = Json::object();
             result["id"] = picture->hexcode;
             result["title"] = picture->title;

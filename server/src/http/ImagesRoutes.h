@@ -11,7 +11,8 @@ namespace vocaby {
 //      "license_url", "tags": [{"name"}]}]}
 //   GET /v1/images/thumbnails/<hexcode>.svg  the picture itself
 // and the server's icon, the default folder picture: GET /icon.png.
-class ImagesRoutes : public RouteGroup {
+class ImagesRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

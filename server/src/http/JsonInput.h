@@ -9,9 +9,12 @@ namespace vocaby {
 
 // Reads typed members of a request body and collects type errors per field;
 // `finish` refuses the request (400, "error.validation") when any member was wrong.
-class JsonInput {
+class JsonInput
+{
 public:
-    explicit JsonInput(const Json &body) : body_(body) {}
+    explicit JsonInput(const Json &body)
+        : body_(body)
+    {}
     // A text member; JSON null or a missing member gives none.
     std::optional<std::string> text(const std::string &name);
     // A text member that must be present.

@@ -12,11 +12,13 @@ namespace vocaby {
 
 // A list reply written while its items are read, as Reply::list writes it:
 // {"success":true,"message":"success","data":[...],"paging":{...}}.
-class ListReply {
+class ListReply
+{
 public:
     ListReply();
     // Where the next item of "data" is written.
-    JsonWriter &item() {
+    JsonWriter &item()
+    {
         ++count_;
         return writer_;
     }

@@ -7,7 +7,8 @@
 namespace vocaby {
 
 // Reads "page", "pageSize", "orderBy" and "orderReverse"; refuses bad values with 400.
-class PageParams {
+class PageParams
+{
 public:
     static PageRequest read(const std::optional<std::string> &page, const std::optional<std::string> &pageSize,
                             const std::optional<std::string> &orderBy, const std::optional<std::string> &orderReverse,

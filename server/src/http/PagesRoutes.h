@@ -5,7 +5,8 @@ namespace vocaby {
 
 // The pages a browser opens: /activate?token=..., /reset-password?token=... (form and
 // its submission) and /privacy. The token in a link is its own credential.
-class PagesRoutes : public RouteGroup {
+class PagesRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

@@ -6,7 +6,8 @@
 
 namespace vocaby {
 
-void PushRoutes::install(Router &router) {
+void PushRoutes::install(Router &router)
+{
     router.get("push", [url = pushUrl_](RequestContext &ctx, httplib::Response &res) {
         ctx.requireClientAccess();
         Reply::ok(res, Json{{"url", url}});

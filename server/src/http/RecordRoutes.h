@@ -16,9 +16,10 @@ namespace vocaby {
 //
 //   readInput(RequestContext &) -> Service::Input
 //   toJson(const Record &, const Caller &) -> Json
-template <typename Service, typename ReadInput, typename ToJson>
+template<typename Service, typename ReadInput, typename ToJson>
 void installRecordRoutes(Router &router, const std::string &path, const std::string &kind, Service &service,
-                         ReadInput readInput, ToJson toJson) {
+                         ReadInput readInput, ToJson toJson)
+{
     router.get(path + "/delete/([^/]+)", [&service, kind](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
         service.remove(caller, ctx.idParam(1));
@@ -28,12 +29,13 @@ void installRecordRoutes(Router &router, const std::string &path, const std::str
         Caller caller = ctx.requireSession();
         Reply::ok(res, toJson(service.get(caller, ctx.idParam(1)), caller));
     });
-    router.post(path + "/([^/]+)", [&service, kind, readInput = std::move(readInput),
-                                    toJson](RequestContext &ctx, httplib::Response &res) {
-        Caller caller = ctx.requireSession();
-        std::string id = ctx.idParam(1);
-        Reply::ok(res, toJson(service.update(caller, id, readInput(ctx)), caller), kind + ".updated");
-    });
+    router.post(
+        path + "/([^/]+)",
+        [&service, kind, readInput = std::move(readInput), toJson](RequestContext &ctx, httplib::Response &res) {
+            Caller caller = ctx.requireSession();
+            std::string id = ctx.idParam(1);
+            Reply::ok(res, toJson(service.update(caller, id, readInput(ctx)), caller), kind + ".updated");
+        });
 }
 
 } // namespace vocaby

@@ -4,11 +4,13 @@
 
 namespace vocaby {
 
-void Reply::json(httplib::Response &res, int status, const Json &body) {
+void Reply::json(httplib::Response &res, int status, const Json &body)
+{
     json(res, status, body.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void Reply::json(httplib::Response &res, int status, std::string &&body) {
+void Reply::json(httplib::Response &res, int status, std::string &&body)
+{
     res.status = status;
     // As set_content does, but the body is moved in, not copied.
     res.body = std::move(body);
@@ -16,7 +18,8 @@ void Reply::json(httplib::Response &res, int status, std::string &&body) {
     res.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
-void Reply::ok(httplib::Response &res, const Json &data, const std::string &messageKey) {
+void Reply::ok(httplib::Response &res, const Json &data, const std::string &messageKey)
+{
     Json body = Json::object();
     body["success"] = true;
     body["message"] = messageKey;
@@ -24,7 +27,8 @@ void Reply::ok(httplib::Response &res, const Json &data, const std::string &mess
     json(res, 200, body);
 }
 
-void Reply::list(httplib::Response &res, Json data, Json paging) {
+void Reply::list(httplib::Response &res, Json data, Json paging)
+{
     Json body = Json::object();
     body["success"] = true;
     body["message"] = "success";
@@ -34,11 +38,13 @@ void Reply::list(httplib::Response &res, Json data, Json paging) {
 }
 
 void Reply::error(httplib::Response &res, int status, const std::string &messageKey, const Json &form,
-                  std::int64_t retryAfterSeconds) {
+                  std::int64_t retryAfterSeconds)
+{
     Json body = Json::object();
     body["success"] = false;
     body["message"] = messageKey;
-    if (form.is_object()) body["form"] = form;
+    if (form.is_object())
+        body["form"] = form;
     if (retryAfterSeconds > 0) {
         body["retry_after"] = retryAfterSeconds;
         retryAfter(res, retryAfterSeconds);
@@ -46,11 +52,13 @@ void Reply::error(httplib::Response &res, int status, const std::string &message
     json(res, status, body);
 }
 
-void Reply::retryAfter(httplib::Response &res, std::int64_t seconds) {
+void Reply::retryAfter(httplib::Response &res, std::int64_t seconds)
+{
     res.set_header("Retry-After", std::to_string(seconds));
 }
 
-void Reply::html(httplib::Response &res, int status, const std::string &page) {
+void Reply::html(httplib::Response &res, int status, const std::string &page)
+{
     res.status = status;
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");

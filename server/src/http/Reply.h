@@ -10,7 +10,8 @@ struct Response;
 namespace vocaby {
 
 // Writes the reply envelope: one JSON object in UTF-8 with an explicit character set.
-class Reply {
+class Reply
+{
 public:
     static void json(httplib::Response &res, int status, const Json &body);
     // A body already written as JSON.

@@ -15,7 +15,8 @@ class SessionService;
 class TrustedProxies;
 
 // One request as the routes see it: its bearer value, its caller and its JSON body.
-class RequestContext {
+class RequestContext
+{
 public:
     RequestContext(const httplib::Request &req, SessionService &sessions, const TrustedProxies &proxies);
     const httplib::Request &request() const { return req_; }

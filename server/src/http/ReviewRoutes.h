@@ -5,7 +5,8 @@ namespace vocaby {
 
 // review/due, review/words, review/undo, review/history, review/settings: spaced review of
 // due words and the study history.
-class ReviewRoutes : public RouteGroup {
+class ReviewRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

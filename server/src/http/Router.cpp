@@ -6,7 +6,8 @@
 
 namespace vocaby {
 
-std::function<void(const httplib::Request &, httplib::Response &)> Router::wrap(Handler handler) {
+std::function<void(const httplib::Request &, httplib::Response &)> Router::wrap(Handler handler)
+{
     // The router itself lives only while routes are installed; handlers keep the context.
     ApiContext &context = context_;
     return [&context, handler](const httplib::Request &req, httplib::Response &res) {
@@ -17,9 +18,21 @@ std::function<void(const httplib::Request &, httplib::Response &)> Router::wrap(
     };
 }
 
-void Router::get(const std::string &pattern, Handler handler) { server_.Get("/api/" + pattern, wrap(handler)); }
-void Router::post(const std::string &pattern, Handler handler) { server_.Post("/api/" + pattern, wrap(handler)); }
-void Router::rawGet(const std::string &path, Handler handler) { server_.Get(path, wrap(handler)); }
-void Router::rawPost(const std::string &path, Handler handler) { server_.Post(path, wrap(handler)); }
+void Router::get(const std::string &pattern, Handler handler)
+{
+    server_.Get("/api/" + pattern, wrap(handler));
+}
+void Router::post(const std::string &pattern, Handler handler)
+{
+    server_.Post("/api/" + pattern, wrap(handler));
+}
+void Router::rawGet(const std::string &path, Handler handler)
+{
+    server_.Get(path, wrap(handler));
+}
+void Router::rawPost(const std::string &path, Handler handler)
+{
+    server_.Post(path, wrap(handler));
+}
 
 } // namespace vocaby

@@ -14,10 +14,14 @@ namespace vocaby {
 
 // Registers handlers below the API base path "/api/"; every handler runs inside
 // the error handler's guard and gets a RequestContext.
-class Router {
+class Router
+{
 public:
     using Handler = std::function<void(RequestContext &, httplib::Response &)>;
-    Router(httplib::Server &server, ApiContext &context) : server_(server), context_(context) {}
+    Router(httplib::Server &server, ApiContext &context)
+        : server_(server)
+        , context_(context)
+    {}
     // `pattern` is a regular expression for the path after "/api/".
     void get(const std::string &pattern, Handler handler);
     void post(const std::string &pattern, Handler handler);
@@ -33,7 +37,8 @@ private:
 };
 
 // One resource's routes; each lives in its own file.
-class RouteGroup {
+class RouteGroup
+{
 public:
     virtual ~RouteGroup() = default;
     virtual void install(Router &router) = 0;

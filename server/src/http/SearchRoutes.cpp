@@ -9,7 +9,8 @@
 
 namespace vocaby {
 
-void SearchRoutes::install(Router &router) {
+void SearchRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
     router.post("search", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
@@ -19,13 +20,13 @@ void SearchRoutes::install(Router &router) {
         auto page = in.number("page");
         auto pageSize = in.number("pageSize");
         in.finish();
-        PageRequest request =
-            PageParams::read(page ? std::optional(std::to_string(*page)) : std::nullopt,
-                             pageSize ? std::optional(std::to_string(*pageSize)) : std::nullopt, std::nullopt,
-                             std::nullopt);
+        PageRequest request = PageParams::read(page ? std::optional(std::to_string(*page)) : std::nullopt,
+                                               pageSize ? std::optional(std::to_string(*pageSize)) : std::nullopt,
+                                               std::nullopt, std::nullopt);
         auto result = api.words.search(caller, email, text.value_or(""), request);
         Json data = Json::array();
-        for (const Word &w : result.words) data.push_back(w.toJson());
+        for (const Word &w : result.words)
+            data.push_back(w.toJson());
         Reply::list(res, std::move(data),
                     Paging::toJson(request, result.total, static_cast<std::int64_t>(result.words.size())));
     });

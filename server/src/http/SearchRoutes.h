@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // search: the caller's words whose word or meaning contains a text.
-class SearchRoutes : public RouteGroup {
+class SearchRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

@@ -14,7 +14,8 @@ namespace vocaby {
 namespace {
 
 // Set bodies carry every value as a JSON text, "is_public" included ("true"/"false").
-SetService::Input readInput(RequestContext &ctx) {
+SetService::Input readInput(RequestContext &ctx)
+{
     JsonInput in(ctx.body());
     SetService::Input input;
     input.title = in.text("title");
@@ -28,33 +29,43 @@ SetService::Input readInput(RequestContext &ctx) {
     return input;
 }
 
-std::optional<bool> queryFlag(RequestContext &ctx, const char *name) {
+std::optional<bool> queryFlag(RequestContext &ctx, const char *name)
+{
     auto v = ctx.query(name);
-    if (!v || v->empty()) return std::nullopt;
-    if (*v == "true") return true;
-    if (*v == "false") return false;
+    if (!v || v->empty())
+        return std::nullopt;
+    if (*v == "true")
+        return true;
+    if (*v == "false")
+        return false;
     throw ServiceError::badRequest("error.request.invalid");
 }
 
 } // namespace
 
-void SetsRoutes::install(Router &router) {
+void SetsRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
 
     router.get("sets", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
-        PageRequest page = PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"),
-                                            ctx.query("orderReverse"));
-        if (!SetRepository::orderColumn(page.orderBy)) page.orderBy = "_id";
+        PageRequest page =
+            PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"), ctx.query("orderReverse"));
+        if (!SetRepository::orderColumn(page.orderBy))
+            page.orderBy = "_id";
         SetService::Query query;
         query.email = ctx.query("email");
         query.isPublic = queryFlag(ctx, "is_public");
-        if (auto from = ctx.query("from"); from && !from->empty()) query.from = from;
-        if (auto to = ctx.query("to"); to && !to->empty()) query.to = to;
+        if (auto from = ctx.query("from"); from && !from->empty())
+            query.from = from;
+        if (auto to = ctx.query("to"); to && !to->empty())
+            query.to = to;
         auto result = api.sets.list(caller, query, page);
         Json data = Json::array();
-        for (const WordSet &set : result.sets) data.push_back(set.toJson(caller.userId));
-        Reply::list(res, std::move(data), Paging::toJson(page, result.total, static_cast<std::int64_t>(result.sets.size())));
+        for (const WordSet &set : result.sets)
+            data.push_back(set.toJson(caller.userId));
+        Reply::list(res, std::move(data),
+                    Paging::toJson(page, result.total, static_cast<std::int64_t>(result.sets.size())));
     });
 
     router.post("sets", [&api](RequestContext &ctx, httplib::Response &res) {

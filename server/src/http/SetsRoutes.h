@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // sets, sets/<id>, sets/delete/<id>, sets/copy/<id>.
-class SetsRoutes : public RouteGroup {
+class SetsRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

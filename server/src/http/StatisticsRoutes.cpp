@@ -8,7 +8,8 @@
 
 namespace vocaby {
 
-void StatisticsRoutes::install(Router &router) {
+void StatisticsRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
     auto handler = [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();

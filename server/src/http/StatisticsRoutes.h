@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // statistics/<user id>, also reached as "/api//statistics/<user id>".
-class StatisticsRoutes : public RouteGroup {
+class StatisticsRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

@@ -14,7 +14,8 @@ namespace vocaby {
 //     TrustedProxies proxies;
 //     TrustedProxies::parse("10.0.0.5, 192.168.10.0/24, ::1", proxies);  // an error text, or none
 //     proxies.clientAddress(peer, xForwardedForValues);
-class TrustedProxies {
+class TrustedProxies
+{
 public:
     // A comma-separated list; fills `out`, or returns what is wrong with the list.
     static std::optional<std::string> parse(const std::string &list, TrustedProxies &out);
@@ -28,7 +29,8 @@ public:
 
 private:
     using Bytes = std::array<std::uint8_t, 16>; // IPv4 as its IPv4-mapped IPv6 form
-    struct Range {
+    struct Range
+    {
         Bytes bytes;
         int bits;
     };

@@ -13,12 +13,24 @@ namespace vocaby {
 namespace {
 
 // Members of the social sign-in record that are read as texts.
-const char *kRecordMembers[] = {"uid",         "name",           "email",          "photoUrl",
-                                "phoneNumber", "tenantId",       "emailVerified",  "isAnonymous",
-                                "creationTime", "lastSignInTime", "refreshToken",  "firebaseAuthToken",
-                                "notificationToken", "deviceType", "language"};
+const char *kRecordMembers[] = {"uid",
+                                "name",
+                                "email",
+                                "photoUrl",
+                                "phoneNumber",
+                                "tenantId",
+                                "emailVerified",
+                                "isAnonymous",
+                                "creationTime",
+                                "lastSignInTime",
+                                "refreshToken",
+                                "firebaseAuthToken",
+                                "notificationToken",
+                                "deviceType",
+                                "language"};
 
-AccountService::DeviceUpdate readDevice(JsonInput &in) {
+AccountService::DeviceUpdate readDevice(JsonInput &in)
+{
     AccountService::DeviceUpdate update;
     update.notificationToken = in.text("notificationToken");
     update.deviceType = in.text("deviceType");
@@ -29,23 +41,27 @@ AccountService::DeviceUpdate readDevice(JsonInput &in) {
 // A sign-in under the guessing limits: refused while over one; a failure on
 // the e-mail address or password counts against the account and the client
 // address, a right password clears the account's count.
-template <class SignIn>
-auto limitedSignIn(ApiContext &api, RequestContext &ctx, const std::string &email, SignIn signIn) {
+template<class SignIn>
+auto limitedSignIn(ApiContext &api, RequestContext &ctx, const std::string &email, SignIn signIn)
+{
     const std::string account = AccountRules::normaliseEmail(email);
     const std::vector<AttemptLimiter::Rule> rules = AttemptLimiter::rulesFor("login", account, ctx.clientAddress());
     api.attempts.check(rules);
     try {
         auto result = signIn();
-        if (!account.empty()) api.attempts.clear(rules.front().key);
+        if (!account.empty())
+            api.attempts.clear(rules.front().key);
         return result;
     } catch (const ServiceError &e) {
-        if (e.status() == 401) api.attempts.fail(rules);
+        if (e.status() == 401)
+            api.attempts.fail(rules);
         throw;
     }
 }
 
 // A mail asked for counts against its address and the client address, refused while over a limit.
-void countMailAsked(ApiContext &api, RequestContext &ctx, const std::string &email) {
+void countMailAsked(ApiContext &api, RequestContext &ctx, const std::string &email)
+{
     const std::vector<AttemptLimiter::Rule> rules =
         AttemptLimiter::rulesFor("mail", AccountRules::normaliseEmail(email), ctx.clientAddress());
     api.attempts.check(rules);
@@ -54,7 +70,8 @@ void countMailAsked(ApiContext &api, RequestContext &ctx, const std::string &ema
 
 } // namespace
 
-void UsersRoutes::install(Router &router) {
+void UsersRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
 
     router.post("register", [&api](RequestContext &ctx, httplib::Response &res) {
@@ -142,15 +159,16 @@ void UsersRoutes::install(Router &router) {
         JsonInput in(ctx.body());
         std::map<std::string, std::string> record;
         for (const char *member : kRecordMembers)
-            if (auto value = in.text(member)) record[member] = *value;
+            if (auto value = in.text(member))
+                record[member] = *value;
         auto device = readDevice(in);
         in.finish();
         auto identity = record.find("firebaseAuthToken");
         if (identity != record.end() && !identity->second.empty()) {
             // Social sign-in: the identity token is the credential, checked before anything is stored.
             auto signedIn = api.accounts.socialSignIn(identity->second, record, device);
-            Json body = {{"success", true}, {"message", "user.updated"}, {"data", signedIn.user.id},
-                         {"token", signedIn.token}};
+            Json body = {
+                {"success", true}, {"message", "user.updated"}, {"data", signedIn.user.id}, {"token", signedIn.token}};
             Reply::json(res, 200, body);
             return;
         }

@@ -5,7 +5,8 @@ namespace vocaby {
 
 // register, login, resend-activation, forgot-password, change-password/<id>,
 // update_user, user/language/<id>, logout.
-class UsersRoutes : public RouteGroup {
+class UsersRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

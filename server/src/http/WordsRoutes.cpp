@@ -16,7 +16,8 @@
 namespace vocaby {
 namespace {
 
-WordService::Input readInput(const Json &body) {
+WordService::Input readInput(const Json &body)
+{
     JsonInput in(body);
     WordService::Input input;
     input.word = in.text("word");
@@ -26,27 +27,32 @@ WordService::Input readInput(const Json &body) {
     input.to = in.text("to");
     input.image = in.text("image");
     in.finish();
-    if (input.setId) input.setId = Text::asciiLower(*input.setId);
+    if (input.setId)
+        input.setId = Text::asciiLower(*input.setId);
     return input;
 }
 
 } // namespace
 
-void WordsRoutes::install(Router &router) {
+void WordsRoutes::install(Router &router)
+{
     ApiContext &api = router.context();
 
     router.get("words", [&api](RequestContext &ctx, httplib::Response &res) {
         Caller caller = ctx.requireSession();
-        PageRequest page = PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"),
-                                            ctx.query("orderReverse"));
-        if (!WordRepository::isSortable(page.orderBy)) page.orderBy = "_id";
+        PageRequest page =
+            PageParams::read(ctx.query("page"), ctx.query("pageSize"), ctx.query("orderBy"), ctx.query("orderReverse"));
+        if (!WordRepository::isSortable(page.orderBy))
+            page.orderBy = "_id";
         std::optional<std::string> setId = ctx.query("set_id");
-        if (setId && !ObjectId::isValid(*setId)) throw ServiceError::badRequest("error.id.invalid");
-        if (setId) setId = Text::asciiLower(*setId);
+        if (setId && !ObjectId::isValid(*setId))
+            throw ServiceError::badRequest("error.id.invalid");
+        if (setId)
+            setId = Text::asciiLower(*setId);
         // Each row is written into the reply as it is read.
         ListReply reply;
-        std::int64_t total = api.words.eachInList(caller, setId, page,
-                                                  [&reply](const WordView &word) { word.write(reply.item()); });
+        std::int64_t total =
+            api.words.eachInList(caller, setId, page, [&reply](const WordView &word) { word.write(reply.item()); });
         reply.send(res, page, total);
     });
 
@@ -91,15 +97,16 @@ void WordsRoutes::install(Router &router) {
                 continue;
             }
             Json refusal = {{"success", false}, {"message", outcome.refusal->messageKey()}};
-            if (outcome.refusal->form().is_object()) refusal["form"] = outcome.refusal->form();
+            if (outcome.refusal->form().is_object())
+                refusal["form"] = outcome.refusal->form();
             data.push_back(std::move(refusal));
         }
         Reply::ok(res, data, "word.created");
     });
 
-    installRecordRoutes(router, "words", "word", api.words,
-                        [](RequestContext &ctx) { return readInput(ctx.body()); },
-                        [](const Word &word, const Caller &) { return word.toJson(); });
+    installRecordRoutes(
+        router, "words", "word", api.words, [](RequestContext &ctx) { return readInput(ctx.body()); },
+        [](const Word &word, const Caller &) { return word.toJson(); });
 }
 
 } // namespace vocaby

@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // words, words/<id>, words/delete/<id>.
-class WordsRoutes : public RouteGroup {
+class WordsRoutes : public RouteGroup
+{
 public:
     void install(Router &router) override;
 };

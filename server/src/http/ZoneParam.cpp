@@ -4,8 +4,10 @@
 
 namespace vocaby {
 
-std::optional<StudyDay> ZoneParam::read(const std::optional<std::string> &text) {
-    if (!text) return std::nullopt;
+std::optional<StudyDay> ZoneParam::read(const std::optional<std::string> &text)
+{
+    if (!text)
+        return std::nullopt;
     auto zone = StudyDay::zone(*text);
     if (!zone) {
         FormErrors form;

@@ -9,7 +9,8 @@ namespace vocaby {
 // The learner's time zone as a request names it (member or query "time_zone"): an IANA
 // name, "UTC" or an offset such as "+03:30". Anything else is refused with 400
 // "error.validation" and form.time_zone.error = "error.timezone.invalid".
-class ZoneParam {
+class ZoneParam
+{
 public:
     static std::optional<StudyDay> read(const std::optional<std::string> &text);
 };

@@ -7,7 +7,8 @@ namespace vocaby {
 // Dictionary forms an inflected word of a Romance language may come from, for
 // dictionaries that list only those ("perros": perro; "mangeons": manger;
 // "comiendo": comer, comir): guesses by ending, to be looked up in turn.
-class BaseForms {
+class BaseForms
+{
 public:
     // The guesses for a word of French, Spanish, Italian or Portuguese, likeliest
     // first; none for another language or a word without such an ending.

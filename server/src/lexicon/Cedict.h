@@ -11,7 +11,8 @@
 namespace vocaby {
 
 // One reading of a Chinese word in CC-CEDICT.
-struct CedictEntry {
+struct CedictEntry
+{
     std::string simplified; // 看
     std::string pinyin;     // kan4
     // Its senses in the dictionary's order, each with its English alternatives
@@ -22,7 +23,8 @@ struct CedictEntry {
 // The Chinese–English dictionary CC-CEDICT (server/data/lexicon/zh-en.cedict.tsv,
 // written by scripts/lexicon-data), read both ways: Chinese words to their
 // English senses, and English words to the Chinese words that give them.
-class Cedict {
+class Cedict
+{
 public:
     // None when the file cannot be read or holds no entry.
     static std::optional<Cedict> open(const std::string &path);
@@ -41,7 +43,8 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    struct Gloss {
+    struct Gloss
+    {
         std::size_t entry;
         std::size_t sense;
         std::size_t alternative;

@@ -8,7 +8,8 @@
 namespace vocaby {
 
 // One line of a core lexicon: an English headword in one part of speech.
-struct CoreEntry {
+struct CoreEntry
+{
     std::string headword;                  // "light"
     std::string partOfSpeech;              // "n", "v", "adj", "adv", "prep", ... (FreeDict's tags)
     std::vector<std::string> translations; // the everyday one first, then alternatives of the same sense
@@ -18,7 +19,8 @@ struct CoreEntry {
 // A word list the project writes for a language the distribution has no
 // dictionary for (server/data/lexicon/en-XX.tsv, described in its README):
 // English headwords by part of speech with their translations, looked up both ways.
-class CoreLexicon {
+class CoreLexicon
+{
 public:
     // None when the file cannot be read or holds no entry.
     static std::optional<CoreLexicon> open(const std::string &path);

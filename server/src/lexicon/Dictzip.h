@@ -10,7 +10,8 @@ namespace vocaby {
 // field lists independently inflatable chunks) or a plain text file. Only the
 // chunks a read touches are inflated, so a large dictionary costs no memory
 // until it is asked. Reads are positioned (pread), so threads may share one.
-class Dictzip {
+class Dictzip
+{
 public:
     // Opens and reads the header; none when the file is missing or malformed.
     static std::optional<Dictzip> open(const std::string &path);

@@ -12,10 +12,11 @@
 namespace vocaby {
 
 // One article of a FreeDict bilingual dictionary, read from its dictd text.
-struct FreeDictEntry {
+struct FreeDictEntry
+{
     std::string headword;
-    std::string partOfSpeech;              // "n", "v", "adj", ... or empty
-    std::vector<std::string> translations; // in the dictionary's order
+    std::string partOfSpeech;                                  // "n", "v", "adj", ... or empty
+    std::vector<std::string> translations;                     // in the dictionary's order
     std::vector<std::pair<std::string, std::string>> examples; // (source sentence, its translation)
     // Per translation: labelled with a field or register ([techn.], [ugs.]) other than everyday ones.
     std::vector<bool> specialized;
@@ -25,7 +26,8 @@ struct FreeDictEntry {
 
 // A FreeDict dictionary in dictd form: NAME.index (sorted by the dictionary's own
 // collation, so we sort ours) and NAME.dict.dz or NAME.dict.
-class FreeDict {
+class FreeDict
+{
 public:
     // Loads the index; none when either file is missing.
     static std::optional<FreeDict> open(const std::string &basePath);
@@ -44,20 +46,25 @@ public:
     static FreeDictEntry parseArticle(const std::string &text);
 
 private:
-    struct IndexEntry {
+    struct IndexEntry
+    {
         std::string key; // folded headword
         std::uint64_t offset;
         std::uint64_t length;
         bool operator<(const IndexEntry &o) const { return key < o.key; }
     };
     using Index = std::vector<IndexEntry>;
-    struct Reversed {
+    struct Reversed
+    {
         std::once_flag built;
         std::vector<FreeDictEntry> articles;
         std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> byTranslation;
     };
     FreeDict(Dictzip data, Index index)
-        : data_(std::move(data)), index_(std::move(index)), reversed_(std::make_shared<Reversed>()) {}
+        : data_(std::move(data))
+        , index_(std::move(index))
+        , reversed_(std::make_shared<Reversed>())
+    {}
     // The index entries of a headword (none for an empty word).
     std::pair<Index::const_iterator, Index::const_iterator> articlesOf(const std::string &word) const;
     Dictzip data_;

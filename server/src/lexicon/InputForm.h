@@ -7,7 +7,8 @@ namespace vocaby {
 // A word as a learner types it, read for looking up: "to sleep" is the verb
 // "sleep", "the house", "der Hund", "l'eau" are nouns; quotes and end marks
 // around the word are dropped and spaces collapsed.
-class InputForm {
+class InputForm
+{
 public:
     // `languageCode` is the catalogue code of the word's language ("en", "de", ...).
     static InputForm read(const std::string &typed, const std::string &languageCode);

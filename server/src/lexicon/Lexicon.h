@@ -23,9 +23,11 @@ namespace vocaby {
 // without a dictionary (English to Persian). Each database is opened at its
 // first use and kept for the run; a missing one is looked for again only after
 // a restart.
-class Lexicon {
+class Lexicon
+{
 public:
-    struct Paths {
+    struct Paths
+    {
         std::string wordnet = "/usr/share/wordnet";
         std::string freedict = "/usr/share/dictd";
         std::string lexicons; // the folder of the core lexicons (en-fa.tsv, ...); none when empty
@@ -35,7 +37,9 @@ public:
         // the source tree's server/data/lexicon.
         static Paths fromEnvironment();
     };
-    explicit Lexicon(Paths paths) : paths_(std::move(paths)) {}
+    explicit Lexicon(Paths paths)
+        : paths_(std::move(paths))
+    {}
 
     const WordNet *wordnet();
     // The dictionary from one language to another (FreeDict codes), or none.

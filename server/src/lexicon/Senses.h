@@ -8,14 +8,16 @@
 namespace vocaby {
 
 // One WordNet sense of an English word.
-struct Sense {
+struct Sense
+{
     std::string lemma; // index form: "ice_cream"
     Synset synset;
 };
 
 // Which WordNet sense of an English word an answer is about, so that its word
 // type, example and synonyms belong to the meaning given.
-class Senses {
+class Senses
+{
 public:
     // The sense people meet most in any part of speech, by the tagged corpus
     // counts of the word's lemmas; none when WordNet does not know the word.

@@ -6,7 +6,8 @@ namespace vocaby {
 // espeak-ng for the server: phonetic spelling in IPA and spoken words as WAV.
 // The engine keeps global state, so every call holds one lock; it starts at the
 // first call and stays for the run.
-class Speech {
+class Speech
+{
 public:
     // The IPA of a text in a language given by catalogue code ("en", "de");
     // empty when the engine has no voice for it or could not start.

@@ -10,7 +10,8 @@ namespace vocaby {
 // The project's lists of everyday topics (server/data/lexicon/topics.tsv): the
 // names a learner types for a topic ("fruit", "fruits") and the common English
 // words a course teaches for it, commonest first.
-class TopicLists {
+class TopicLists
+{
 public:
     // None when the file cannot be read or lists no topic.
     static std::optional<TopicLists> open(const std::string &path);

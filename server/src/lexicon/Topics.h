@@ -12,7 +12,8 @@ namespace vocaby {
 // WordNet: the kinds of the topic's senses (however deep), their parts and
 // members, and the things whose definitions name the topic; the most familiar
 // words first.
-class Topics {
+class Topics
+{
 public:
     // How common a word is: a frequency band, 1 for the commonest words, 0 for
     // a word the list does not have.
@@ -23,7 +24,8 @@ public:
     static std::vector<std::string> expand(const WordNet &wordnet, const std::string &topic, std::size_t limit,
                                            const Bands &bands = {});
     // A word of a topic with the senses (synset offsets, nouns) it was reached by.
-    struct Word {
+    struct Word
+    {
         std::string text;
         std::vector<std::uint32_t> senses;
         bool listed = false; // from the project's topic lists, in its everyday sense

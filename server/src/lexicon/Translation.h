@@ -6,7 +6,8 @@
 namespace vocaby {
 
 // What the dictionaries say about a word in another language.
-struct Translation {
+struct Translation
+{
     std::vector<std::string> meanings; // best first; confirmed by the reverse dictionary when it could be
     std::vector<std::pair<std::string, std::string>> examples;
     std::string partOfSpeech; // the dictionary's grammar tag ("n", "v", ...), or empty

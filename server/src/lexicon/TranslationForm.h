@@ -7,7 +7,8 @@ namespace vocaby {
 // dictionary form in the language's own script, without what the data carries
 // around it (sense numbers, "~" for a space, an English gloss, the Arabic
 // article and vowel marks).
-class TranslationForm {
+class TranslationForm
+{
 public:
     // The translation of `asked` into the language (catalogue code) as a meaning,
     // or empty when the text is no translation: an English phrase or gloss, a

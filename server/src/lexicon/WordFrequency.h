@@ -9,7 +9,8 @@ namespace vocaby {
 // How common the words of one language are in everyday speech: a list of its
 // commonest words, commonest first (server/data/lexicon/frequency/XX.txt, from
 // film and television subtitles), read into ranks.
-class WordFrequency {
+class WordFrequency
+{
 public:
     // None when the file cannot be read or lists no word.
     static std::optional<WordFrequency> open(const std::string &path);

@@ -9,15 +9,17 @@
 namespace vocaby {
 
 // One WordNet synset: a sense shared by its words.
-struct Synset {
-    struct Pointer {
+struct Synset
+{
+    struct Pointer
+    {
         std::string symbol; // "@" hypernym, "~" hyponym, "!" antonym, "%p" part meronym, ...
         std::uint32_t offset = 0;
         char pos = 'n';
         int source = 0; // word number in this synset, 0 for the whole synset
         int target = 0; // word number in the target synset
     };
-    char pos = 'n';                 // 'n', 'v', 'a' (satellites too) or 'r'
+    char pos = 'n'; // 'n', 'v', 'a' (satellites too) or 'r'
     std::uint32_t offset = 0;
     std::vector<std::string> words; // with spaces, as written: "ice cream"
     std::string definition;
@@ -27,7 +29,8 @@ struct Synset {
 
 // The WordNet 3.0 database in its distributed form (index.POS, data.POS,
 // POS.exc). Loaded once; lookups afterwards only read memory.
-class WordNet {
+class WordNet
+{
 public:
     static constexpr std::array<char, 4> parts = {'n', 'v', 'a', 'r'};
     static std::optional<WordNet> open(const std::string &dir);
@@ -56,13 +59,15 @@ public:
     static std::string lemmaKey(const std::string &text);
 
 private:
-    struct IndexItem {
+    struct IndexItem
+    {
         std::vector<std::uint32_t> offsets;
-        int tagged = 0;       // corpus occurrences (cntlist.rev), else the index's count of tagged senses
-        bool counted = false; // `tagged` comes from cntlist.rev
+        int tagged = 0;            // corpus occurrences (cntlist.rev), else the index's count of tagged senses
+        bool counted = false;      // `tagged` comes from cntlist.rev
         std::vector<int> perSense; // corpus occurrences by sense number (cntlist.rev)
     };
-    struct Part {
+    struct Part
+    {
         std::unordered_map<std::string, IndexItem> index;
         std::unordered_map<std::string, std::vector<std::string>> exceptions;
         std::string data;

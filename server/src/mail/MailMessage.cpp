@@ -7,23 +7,29 @@ namespace vocaby {
 namespace {
 
 // Header values must not carry line breaks (no header injection).
-std::string headerValue(const std::string &text) {
+std::string headerValue(const std::string &text)
+{
     std::string out;
     for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
+        if (c != '\r' && c != '\n')
+            out += c;
     return out;
 }
 
-std::string encodedSubject(const std::string &subject) {
+std::string encodedSubject(const std::string &subject)
+{
     bool ascii = true;
-    for (unsigned char c : subject) ascii = ascii && c < 0x80;
-    if (ascii) return headerValue(subject);
+    for (unsigned char c : subject)
+        ascii = ascii && c < 0x80;
+    if (ascii)
+        return headerValue(subject);
     return "=?UTF-8?B?" + Crypto::base64(headerValue(subject)) + "?=";
 }
 
 } // namespace
 
-std::string MailMessage::toEml(const std::string &messageId, long long dateSeconds) const {
+std::string MailMessage::toEml(const std::string &messageId, long long dateSeconds) const
+{
     std::string eml;
     eml += "From: " + headerValue(from) + "\r\n";
     eml += "To: " + headerValue(to) + "\r\n";
@@ -37,9 +43,11 @@ std::string MailMessage::toEml(const std::string &messageId, long long dateSecon
     while (start <= body.size()) {
         std::size_t end = body.find('\n', start);
         std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         eml += line + "\r\n";
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return eml;

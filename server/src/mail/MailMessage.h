@@ -3,7 +3,8 @@
 
 namespace vocaby {
 
-struct MailMessage {
+struct MailMessage
+{
     std::string from;
     std::string to;
     std::string subject;

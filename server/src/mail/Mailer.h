@@ -5,7 +5,8 @@
 
 namespace vocaby {
 
-class Mailer {
+class Mailer
+{
 public:
     virtual ~Mailer() = default;
     // Hands the message over; never throws for delivery problems (they are logged).

@@ -6,7 +6,8 @@
 namespace vocaby {
 
 // Writes every message as an .eml file (mode 0600) into a folder, atomically.
-class OutboxMailer : public Mailer {
+class OutboxMailer : public Mailer
+{
 public:
     explicit OutboxMailer(std::string directory);
     void send(const MailMessage &message) override;

@@ -14,16 +14,18 @@ namespace vocaby {
 // unless the server is on this machine) or smtps://... (TLS from the start). Certificates
 // are checked against the system's authorities. A message that cannot be delivered is
 // kept in the outbox folder.
-class SmtpMailer : public Mailer {
+class SmtpMailer : public Mailer
+{
 public:
-    struct Endpoint {
+    struct Endpoint
+    {
         bool implicitTls = false;
         std::string host;
         int port = 25;
         std::string user;
         std::string password;
         static Endpoint parse(const std::string &url); // throws std::invalid_argument
-        std::string url() const;                        // as libcurl takes it
+        std::string url() const;                       // as libcurl takes it
     };
     SmtpMailer(Endpoint endpoint, std::unique_ptr<OutboxMailer> fallback);
     ~SmtpMailer() override;

@@ -10,7 +10,8 @@
 
 namespace vocaby {
 
-std::string PushCommand::help() {
+std::string PushCommand::help()
+{
     return "Usage: vocaby-server push --email ADDRESS --title TITLE --body TEXT [--url URL] [--image URL]\n"
            "                          [--data-dir DIR | --db URL]\n\n"
            "Sends a push message to every device of the user with that address, through the\n"
@@ -18,7 +19,8 @@ std::string PushCommand::help() {
            "message's \"Show\" button opens, --image the picture shown with it.\n";
 }
 
-int PushCommand::run(const std::vector<std::string> &args, const std::map<std::string, std::string> &env) {
+int PushCommand::run(const std::vector<std::string> &args, const std::map<std::string, std::string> &env)
+{
     PushService::Notification notification;
     std::string email;
     const std::map<std::string, std::string *> fields = {{"--email", &email},

@@ -19,15 +19,17 @@ class SessionService;
 // the device answers {"type": "ack", "id"}, and an unanswered message is sent
 // again on the next connection. Sessions are checked again every minute, so a
 // signed-out session loses its socket.
-class PushHub {
+class PushHub
+{
 public:
-    struct Settings {
+    struct Settings
+    {
         std::string host = "127.0.0.1";
         int port = 0;
         std::size_t maxConnections = 10000;
-        int pollMillis = 500;           // how often waiting messages are looked for
-        int checkSeconds = 60;          // session check, token renewal and ping
-        std::string notifyDbUrl;        // PostgreSQL: LISTEN for queued messages (see PushWakeup)
+        int pollMillis = 500;    // how often waiting messages are looked for
+        int checkSeconds = 60;   // session check, token renewal and ping
+        std::string notifyDbUrl; // PostgreSQL: LISTEN for queued messages (see PushWakeup)
     };
     PushHub(SessionService &sessions, PushService &push, Settings settings);
     ~PushHub();

@@ -7,7 +7,8 @@ namespace vocaby {
 // With PostgreSQL, senders NOTIFY the channel "vocaby_push" when they queue a
 // message, and every server instance LISTENs on a connection of its own, so its
 // hub delivers at once instead of at the next poll.
-class PushWakeup {
+class PushWakeup
+{
 public:
     static constexpr const char *channel = "vocaby_push";
     // Listens on a new connection to `url`; throws when it cannot connect.

@@ -9,12 +9,21 @@ namespace vocaby {
 
 // The parts of RFC 6455 the push channel needs: the opening handshake, and
 // frames in both directions (clients mask theirs, servers do not).
-class WebSocket {
+class WebSocket
+{
 public:
-    enum class Opcode : std::uint8_t { Continuation = 0x0, Text = 0x1, Binary = 0x2, Close = 0x8, Ping = 0x9, Pong = 0xA };
+    enum class Opcode : std::uint8_t {
+        Continuation = 0x0,
+        Text = 0x1,
+        Binary = 0x2,
+        Close = 0x8,
+        Ping = 0x9,
+        Pong = 0xA
+    };
 
     // An HTTP/1.1 request head up to its blank line. Header names are lower case.
-    struct Request {
+    struct Request
+    {
         std::string method;
         std::string target;
         std::map<std::string, std::string> headers;
@@ -31,7 +40,8 @@ public:
     // A complete HTTP reply that refuses the handshake and closes.
     static std::string refusal(int status, const std::string &reason);
 
-    struct Frame {
+    struct Frame
+    {
         bool fin = true;
         Opcode opcode = Opcode::Text;
         std::string payload;

@@ -9,7 +9,8 @@ namespace vocaby {
 
 // What takes back a learner's last answer: the answer, and the word's result and memory
 // state as they were before it (none: the word had none).
-struct AnswerUndo {
+struct AnswerUndo
+{
     std::string userId;
     std::string answerId;
     std::string wordId;

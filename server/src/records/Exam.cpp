@@ -5,39 +5,52 @@
 
 namespace vocaby {
 
-std::string toWire(ExamKind kind) {
+std::string toWire(ExamKind kind)
+{
     switch (kind) {
-    case ExamKind::TrueFalse: return "true_false";
-    case ExamKind::MultipleChoice: return "multiple_choice";
-    case ExamKind::Mix: break;
+    case ExamKind::TrueFalse:
+        return "true_false";
+    case ExamKind::MultipleChoice:
+        return "multiple_choice";
+    case ExamKind::Mix:
+        break;
     }
     return "mix";
 }
 
-std::string toWire(ExamSide side) {
+std::string toWire(ExamSide side)
+{
     switch (side) {
-    case ExamSide::Word: return "word";
-    case ExamSide::Meaning: return "meaning";
-    case ExamSide::Both: break;
+    case ExamSide::Word:
+        return "word";
+    case ExamSide::Meaning:
+        return "meaning";
+    case ExamSide::Both:
+        break;
     }
     return "both";
 }
 
-std::optional<ExamKind> examKindFromWire(const std::string &text) {
+std::optional<ExamKind> examKindFromWire(const std::string &text)
+{
     std::string t = Text::asciiLower(Text::trim(text));
     for (ExamKind k : {ExamKind::Mix, ExamKind::TrueFalse, ExamKind::MultipleChoice})
-        if (t == toWire(k)) return k;
+        if (t == toWire(k))
+            return k;
     return std::nullopt;
 }
 
-std::optional<ExamSide> examSideFromWire(const std::string &text) {
+std::optional<ExamSide> examSideFromWire(const std::string &text)
+{
     std::string t = Text::asciiLower(Text::trim(text));
     for (ExamSide s : {ExamSide::Both, ExamSide::Word, ExamSide::Meaning})
-        if (t == toWire(s)) return s;
+        if (t == toWire(s))
+            return s;
     return std::nullopt;
 }
 
-Json ExamQuestion::toJson() const {
+Json ExamQuestion::toJson() const
+{
     Json j = Json::object();
     j["question"] = question;
     j["answer"] = answer;
@@ -46,7 +59,8 @@ Json ExamQuestion::toJson() const {
     return j;
 }
 
-ExamQuestion ExamQuestion::fromJson(const Json &j) {
+ExamQuestion ExamQuestion::fromJson(const Json &j)
+{
     ExamQuestion q;
     q.question = j.value("question", std::string());
     q.answer = j.value("answer", std::string());
@@ -55,13 +69,16 @@ ExamQuestion ExamQuestion::fromJson(const Json &j) {
     return q;
 }
 
-Json Exam::questionsJson() const {
+Json Exam::questionsJson() const
+{
     Json list = Json::array();
-    for (const ExamQuestion &q : questions) list.push_back(q.toJson());
+    for (const ExamQuestion &q : questions)
+        list.push_back(q.toJson());
     return list;
 }
 
-Json Exam::toJson() const {
+Json Exam::toJson() const
+{
     Json j = Json::object();
     j["id"] = id;
     j["created_at"] = Clock::isoUtc(createdAtMillis);

@@ -19,7 +19,8 @@ std::string toWire(ExamSide side);
 std::optional<ExamKind> examKindFromWire(const std::string &text);
 std::optional<ExamSide> examSideFromWire(const std::string &text);
 
-struct ExamQuestion {
+struct ExamQuestion
+{
     std::string question;
     std::string answer;
     std::vector<std::string> options;
@@ -32,7 +33,8 @@ struct ExamQuestion {
 };
 
 // An exam written for one learner from one set's words.
-struct Exam {
+struct Exam
+{
     std::string id;
     std::string userId;
     std::string email;

@@ -1,10 +1,9 @@
 #include "records/FlashcardResult.h"
 
-
-
 namespace vocaby {
 
-Json FlashcardResult::toJson() const {
+Json FlashcardResult::toJson() const
+{
     Json j = Json::object();
     j["_id"] = id;
     j["set_id"] = setId;

@@ -6,7 +6,8 @@
 namespace vocaby {
 
 // The last answer a learner gave for one word.
-struct FlashcardResult {
+struct FlashcardResult
+{
     std::string id;
     std::string userId;
     std::string setId;

@@ -1,10 +1,9 @@
 #include "records/Folder.h"
 
-
-
 namespace vocaby {
 
-Json Folder::toJson() const {
+Json Folder::toJson() const
+{
     Json j = Json::object();
     j["_id"] = id;
     j["title"] = title;
@@ -13,7 +12,8 @@ Json Folder::toJson() const {
     j["image"] = image;
     j["sets"] = setIds;
     Json models = Json::array();
-    for (const WordSet &set : setModels) models.push_back(set.toJson(userId));
+    for (const WordSet &set : setModels)
+        models.push_back(set.toJson(userId));
     j["set_models"] = std::move(models);
     return j;
 }

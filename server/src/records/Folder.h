@@ -3,7 +3,8 @@
 
 namespace vocaby {
 
-struct Folder {
+struct Folder
+{
     std::string id;
     std::string userId;
     std::string ownerEmail;

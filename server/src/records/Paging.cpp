@@ -1,10 +1,9 @@
 #include "records/Paging.h"
 
-
-
 namespace vocaby {
 
-Json Paging::toJson(const PageRequest &request, std::int64_t total, std::int64_t count) {
+Json Paging::toJson(const PageRequest &request, std::int64_t total, std::int64_t count)
+{
     std::int64_t rangeFrom = count > 0 ? request.offset() + 1 : 0;
     std::int64_t rangeTo = count > 0 ? request.offset() + count : 0;
     std::int64_t toEnd = total > request.offset() + count ? total - request.offset() - count : 0;

@@ -6,7 +6,8 @@
 namespace vocaby {
 
 // What a list request asks for: a 1-based page of a given size in an order.
-struct PageRequest {
+struct PageRequest
+{
     std::int64_t page = 1;
     std::int64_t pageSize = 20;
     std::string orderBy = "_id";
@@ -17,7 +18,8 @@ struct PageRequest {
 };
 
 // The "paging" block of every list reply.
-class Paging {
+class Paging
+{
 public:
     static Json toJson(const PageRequest &request, std::int64_t total, std::int64_t count);
 };

@@ -2,7 +2,8 @@
 
 namespace vocaby {
 
-Json ReviewSettings::toJson() const {
+Json ReviewSettings::toJson() const
+{
     Json j = Json::object();
     j["time_zone"] = timeZone;
     j["desired_retention"] = desiredRetention;

@@ -11,7 +11,8 @@ struct WordView;
 // What the scheduler knows of one word: its memory (FSRS stability in days, difficulty
 // from 1 to 10) and its study days (days since 1970-01-01 of the learner's local calendar,
 // each starting at 4 a.m.).
-struct ReviewState {
+struct ReviewState
+{
     double stability = 0;
     double difficulty = 0;
     std::int64_t firstDay = 0; // the day of its first answer

@@ -1,10 +1,9 @@
 #include "records/Statistics.h"
 
-
-
 namespace vocaby {
 
-Json Statistics::toJson() const {
+Json Statistics::toJson() const
+{
     Json j = Json::object();
     j["total_sets"] = totalSets;
     j["total_words"] = totalWords;

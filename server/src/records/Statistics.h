@@ -6,13 +6,15 @@
 
 namespace vocaby {
 
-struct StatisticsDay {
+struct StatisticsDay
+{
     std::string date; // YYYY-MM-DD
     std::int64_t countPassed = 0;
     std::int64_t countFailed = 0;
 };
 
-struct Statistics {
+struct Statistics
+{
     std::int64_t totalSets = 0;
     std::int64_t totalWords = 0;
     std::int64_t totalFlash = 0;

@@ -10,10 +10,12 @@ namespace vocaby {
 // What a learner's answers add up to over their study days: answers per day (the
 // calendar of a year), the streaks of days with answers, and the true retention of the
 // last days (the share of due reviews answered "I know").
-struct StudyHistory {
+struct StudyHistory
+{
     static constexpr std::int64_t calendarDays = 365;
     static constexpr std::int64_t retentionDays = 30;
-    struct Day {
+    struct Day
+    {
         std::int64_t answers = 0;
         std::int64_t passed = 0;
     };

@@ -5,7 +5,8 @@
 
 namespace vocaby {
 
-struct User {
+struct User
+{
     std::string id;
     std::string email; // stored lower-cased
     std::string name;

@@ -2,7 +2,8 @@
 
 namespace vocaby {
 
-Json Word::toJson() const {
+Json Word::toJson() const
+{
     Json j = Json::object();
     members(*this, [&j](const char *name, const std::string &value) { j[name] = value; });
     return j;

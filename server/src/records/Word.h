@@ -4,7 +4,8 @@
 
 namespace vocaby {
 
-struct Word {
+struct Word
+{
     std::string id;
     std::string setId;
     std::string userId;
@@ -17,7 +18,9 @@ struct Word {
     Json toJson() const;
 
     // The reply members of a word (of a Word or a WordView), in their order.
-    template <typename W, typename Visit> static void members(const W &w, Visit &&visit) {
+    template<typename W, typename Visit>
+    static void members(const W &w, Visit &&visit)
+    {
         visit("_id", w.id);
         visit("from", w.from);
         visit("to", w.to);

@@ -1,17 +1,18 @@
 #include "records/WordSet.h"
 
-
-
 #include <algorithm>
 
 namespace vocaby {
 
-std::int64_t WordSet::percentage() const {
-    if (wordsCount <= 0) return 0;
+std::int64_t WordSet::percentage() const
+{
+    if (wordsCount <= 0)
+        return 0;
     return std::clamp<std::int64_t>(passedCount * 100 / wordsCount, 0, 100);
 }
 
-Json WordSet::toJson(const std::string &viewerId) const {
+Json WordSet::toJson(const std::string &viewerId) const
+{
     bool owner = viewerId == userId;
     Json j = Json::object();
     j["_id"] = id;

@@ -6,7 +6,8 @@
 
 namespace vocaby {
 
-struct WordSet {
+struct WordSet
+{
     std::string id;
     std::string userId;
     std::string ownerEmail;

@@ -8,7 +8,8 @@ namespace vocaby {
 class JsonWriter;
 
 // A word read from a row without copying its texts; valid only while the row is visited.
-struct WordView {
+struct WordView
+{
     std::string_view id;
     std::string_view setId;
     std::string_view userId;

@@ -4,7 +4,8 @@
 
 namespace vocaby {
 
-Json AccountDataRepository::answers(const std::string &userId) {
+Json AccountDataRepository::answers(const std::string &userId)
+{
     Json list = Json::array();
     for (const Row &row : tx_.query("SELECT id, set_id, word_id, passed, answered_at, day FROM answers "
                                     "WHERE user_id = ? ORDER BY answered_at, id",
@@ -21,14 +22,16 @@ Json AccountDataRepository::answers(const std::string &userId) {
     return list;
 }
 
-std::vector<std::string> AccountDataRepository::examIds(const std::string &userId) {
+std::vector<std::string> AccountDataRepository::examIds(const std::string &userId)
+{
     std::vector<std::string> ids;
     for (const Row &row : tx_.query("SELECT id FROM exams WHERE user_id = ? ORDER BY id", {userId}))
         ids.push_back(row.text(0));
     return ids;
 }
 
-void AccountDataRepository::removeUser(const std::string &userId) {
+void AccountDataRepository::removeUser(const std::string &userId)
+{
     tx_.execute("DELETE FROM users WHERE id = ?", {userId});
 }
 

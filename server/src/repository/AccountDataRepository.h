@@ -6,9 +6,12 @@ namespace vocaby {
 
 // What a learner's export and the deletion of an account read and remove beyond
 // the other repositories: the answer history, the written exams, the account itself.
-class AccountDataRepository {
+class AccountDataRepository
+{
 public:
-    explicit AccountDataRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit AccountDataRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     // Every answer of the user, oldest first: {"_id", "set_id", "word_id", "passed",
     // "answered_at" (ISO 8601, UTC), "day" (the server's calendar day)}.
     Json answers(const std::string &userId);

@@ -4,9 +4,12 @@
 namespace vocaby {
 
 // Single-use, expiring tokens of activation and password-reset links (stored hashed).
-class AccountTokenRepository {
+class AccountTokenRepository
+{
 public:
-    explicit AccountTokenRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit AccountTokenRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     void create(const std::string &tokenHash, const std::string &userId, const std::string &purpose,
                 std::int64_t expiresAt);
     // The owner of a live token, without using it up.

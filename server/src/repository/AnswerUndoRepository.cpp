@@ -4,7 +4,8 @@
 
 namespace vocaby {
 
-void AnswerUndoRepository::save(const AnswerUndo &u) {
+void AnswerUndoRepository::save(const AnswerUndo &u)
+{
     const auto &r = u.resultBefore;
     const auto &s = u.stateBefore;
     auto number = [](bool present, std::int64_t value) { return present ? SqlParam(value) : SqlParam(nullptr); };
@@ -28,16 +29,23 @@ void AnswerUndoRepository::save(const AnswerUndo &u) {
                  number(s.has_value(), s ? s->lapses : 0)});
 }
 
-std::optional<AnswerUndo> AnswerUndoRepository::take(const std::string &userId) {
+std::optional<AnswerUndo> AnswerUndoRepository::take(const std::string &userId)
+{
     std::optional<AnswerUndo> undo;
     tx_.each("SELECT answer_id, word_id, set_id, passed, result_id, result_set_id, result_passed, result_updated_at,"
              " stability, difficulty, first_day, last_day, due_day, reps, lapses FROM answer_undo WHERE user_id = ?",
              {userId}, [&undo, &userId](const RowView &row) {
-                 AnswerUndo u{userId,           std::string(row.text(0)), std::string(row.text(1)),
-                              std::string(row.text(2)), row.integer(3) != 0, std::nullopt, std::nullopt};
+                 AnswerUndo u{userId,
+                              std::string(row.text(0)),
+                              std::string(row.text(1)),
+                              std::string(row.text(2)),
+                              row.integer(3) != 0,
+                              std::nullopt,
+                              std::nullopt};
                  if (!row.isNull(4))
-                     u.resultBefore = FlashcardResult{std::string(row.text(4)), userId, std::string(row.text(5)),
-                                                      u.wordId, row.integer(6) != 0, row.integer(7)};
+                     u.resultBefore =
+                         FlashcardResult{std::string(row.text(4)), userId,        std::string(row.text(5)), u.wordId,
+                                         row.integer(6) != 0,      row.integer(7)};
                  if (!row.isNull(8))
                      u.stateBefore = ReviewState{ReviewRepository::parseNumber(row.text(8)),
                                                  ReviewRepository::parseNumber(row.text(9)),
@@ -48,11 +56,13 @@ std::optional<AnswerUndo> AnswerUndoRepository::take(const std::string &userId) 
                                                  row.integer(14)};
                  undo = std::move(u);
              });
-    if (undo) clear(userId);
+    if (undo)
+        clear(userId);
     return undo;
 }
 
-void AnswerUndoRepository::clear(const std::string &userId) {
+void AnswerUndoRepository::clear(const std::string &userId)
+{
     tx_.execute("DELETE FROM answer_undo WHERE user_id = ?", {userId});
 }
 

@@ -5,9 +5,12 @@
 namespace vocaby {
 
 // The one answer per learner that can be taken back: the last (table answer_undo).
-class AnswerUndoRepository {
+class AnswerUndoRepository
+{
 public:
-    explicit AnswerUndoRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit AnswerUndoRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     // Replaces what the learner could take back so far.
     void save(const AnswerUndo &undo);
     // The learner's last answer, removed from this table; none when there is nothing to take back.

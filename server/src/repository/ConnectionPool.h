@@ -8,12 +8,17 @@
 namespace vocaby {
 
 // A bounded pool of connections of type C, created on demand.
-template <typename C> class ConnectionPool {
+template<typename C>
+class ConnectionPool
+{
 public:
     ConnectionPool(std::size_t capacity, std::function<std::unique_ptr<C>()> factory)
-        : capacity_(capacity ? capacity : 1), factory_(std::move(factory)) {}
+        : capacity_(capacity ? capacity : 1)
+        , factory_(std::move(factory))
+    {}
 
-    std::unique_ptr<C> acquire() {
+    std::unique_ptr<C> acquire()
+    {
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [&] { return !idle_.empty() || created_ < capacity_; });
         if (!idle_.empty()) {
@@ -33,10 +38,13 @@ public:
         }
     }
 
-    void release(std::unique_ptr<C> c) {
+    void release(std::unique_ptr<C> c)
+    {
         std::lock_guard lock(mutex_);
-        if (c) idle_.push_back(std::move(c));
-        else --created_; // a broken connection is dropped
+        if (c)
+            idle_.push_back(std::move(c));
+        else
+            --created_; // a broken connection is dropped
         cv_.notify_one();
     }
 

@@ -11,16 +11,31 @@
 namespace vocaby {
 
 // One SQL parameter: a text or NULL. Numbers and booleans are sent as their text.
-class SqlParam {
+class SqlParam
+{
 public:
     SqlParam(std::nullptr_t) {}
-    SqlParam(std::string v) : value_(std::move(v)) {}
-    SqlParam(std::string_view v) : value_(std::string(v)) {}
-    SqlParam(const char *v) : value_(std::string(v)) {}
-    SqlParam(std::int64_t v) : value_(std::to_string(v)) {}
-    SqlParam(int v) : value_(std::to_string(v)) {}
-    SqlParam(bool v) : value_(v ? "1" : "0") {}
-    SqlParam(const std::optional<std::string> &v) : value_(v) {}
+    SqlParam(std::string v)
+        : value_(std::move(v))
+    {}
+    SqlParam(std::string_view v)
+        : value_(std::string(v))
+    {}
+    SqlParam(const char *v)
+        : value_(std::string(v))
+    {}
+    SqlParam(std::int64_t v)
+        : value_(std::to_string(v))
+    {}
+    SqlParam(int v)
+        : value_(std::to_string(v))
+    {}
+    SqlParam(bool v)
+        : value_(v ? "1" : "0")
+    {}
+    SqlParam(const std::optional<std::string> &v)
+        : value_(v)
+    {}
     const std::optional<std::string> &value() const { return value_; }
 
 private:
@@ -30,9 +45,12 @@ private:
 using SqlParams = std::vector<SqlParam>;
 
 // One row as the database gives it, valid only while it is visited: no column is copied.
-class RowView {
+class RowView
+{
 public:
-    explicit RowView(const std::vector<std::optional<std::string_view>> &columns) : columns_(columns) {}
+    explicit RowView(const std::vector<std::optional<std::string_view>> &columns)
+        : columns_(columns)
+    {}
     std::string_view text(std::size_t i) const { return columns_.at(i).value_or(std::string_view()); }
     std::int64_t integer(std::size_t i) const;
     bool isNull(std::size_t i) const { return !columns_.at(i).has_value(); }
@@ -43,7 +61,8 @@ private:
 };
 
 // One row kept after its query.
-class Row {
+class Row
+{
 public:
     explicit Row(const RowView &view);
     const std::string &text(std::size_t i) const;
@@ -58,10 +77,14 @@ private:
 
 using Rows = std::vector<Row>;
 
-class DbError : public std::runtime_error {
+class DbError : public std::runtime_error
+{
 public:
     enum class Kind { Constraint, Unavailable, Other };
-    DbError(Kind kind, const std::string &what) : std::runtime_error(what), kind_(kind) {}
+    DbError(Kind kind, const std::string &what)
+        : std::runtime_error(what)
+        , kind_(kind)
+    {}
     Kind kind() const { return kind_; }
 
 private:
@@ -70,7 +93,8 @@ private:
 
 // One transaction on one pooled connection. Rolled back when destroyed uncommitted.
 // SQL is written with `?` placeholders for every value, never with spliced text.
-class DbTransaction {
+class DbTransaction
+{
 public:
     virtual ~DbTransaction() = default;
     // Calls `visit` for each row, in order, while the statement runs.
@@ -85,7 +109,8 @@ public:
     std::int64_t queryCount(const std::string &sql, const SqlParams &params = {});
 };
 
-class Database {
+class Database
+{
 public:
     enum class Kind { Sqlite, Postgres };
     virtual ~Database() = default;

@@ -5,9 +5,12 @@
 namespace vocaby {
 
 // Written exams; the questions are kept as one JSON text.
-class ExamRepository {
+class ExamRepository
+{
 public:
-    explicit ExamRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit ExamRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     void insert(const Exam &exam);
     std::optional<Exam> find(const std::string &id);
 

@@ -7,7 +7,8 @@ namespace vocaby {
 
 FlashcardResult FlashcardRepository::record(const std::string &userId, const std::string &setId,
                                             const std::string &wordId, bool passed, std::int64_t nowMillis,
-                                            const std::string &answerId) {
+                                            const std::string &answerId)
+{
     std::int64_t seconds = nowMillis / 1000;
     tx_.execute("INSERT INTO flashcards (id, user_id, set_id, word_id, passed, updated_at) VALUES (?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (word_id) DO UPDATE SET passed = excluded.passed, set_id = excluded.set_id, "
@@ -20,15 +21,18 @@ FlashcardResult FlashcardRepository::record(const std::string &userId, const std
     return FlashcardResult{row ? row->text(0) : std::string(), userId, setId, wordId, passed, seconds};
 }
 
-std::optional<FlashcardResult> FlashcardRepository::find(const std::string &wordId) {
+std::optional<FlashcardResult> FlashcardRepository::find(const std::string &wordId)
+{
     auto row = tx_.queryOne("SELECT id, user_id, set_id, word_id, passed, updated_at FROM flashcards WHERE word_id = ?",
                             {wordId});
-    if (!row) return std::nullopt;
+    if (!row)
+        return std::nullopt;
     return FlashcardResult{row->text(0), row->text(1), row->text(2), row->text(3), row->boolean(4), row->integer(5)};
 }
 
 void FlashcardRepository::restore(const std::string &wordId, const std::optional<FlashcardResult> &before,
-                                  const std::string &answerId) {
+                                  const std::string &answerId)
+{
     tx_.execute("DELETE FROM answers WHERE id = ?", {answerId});
     if (!before) {
         tx_.execute("DELETE FROM flashcards WHERE word_id = ?", {wordId});
@@ -40,7 +44,8 @@ void FlashcardRepository::restore(const std::string &wordId, const std::optional
                 {before->id, before->userId, before->setId, wordId, before->passed, before->updatedAt});
 }
 
-std::string FlashcardRepository::where(const Filter &f, SqlParams &params) const {
+std::string FlashcardRepository::where(const Filter &f, SqlParams &params) const
+{
     std::string sql = " WHERE user_id = ?";
     params.emplace_back(f.userId);
     if (f.setId) {
@@ -54,10 +59,11 @@ std::string FlashcardRepository::where(const Filter &f, SqlParams &params) const
     return sql;
 }
 
-std::vector<FlashcardResult> FlashcardRepository::list(const Filter &filter, const PageRequest &page) {
+std::vector<FlashcardResult> FlashcardRepository::list(const Filter &filter, const PageRequest &page)
+{
     SqlParams params;
-    std::string sql = "SELECT id, user_id, set_id, word_id, passed FROM flashcards" + where(filter, params) +
-                      " ORDER BY id" + (page.orderReverse ? " DESC" : " ASC") + " LIMIT ? OFFSET ?";
+    std::string sql = "SELECT id, user_id, set_id, word_id, passed FROM flashcards" + where(filter, params)
+        + " ORDER BY id" + (page.orderReverse ? " DESC" : " ASC") + " LIMIT ? OFFSET ?";
     params.emplace_back(page.pageSize);
     params.emplace_back(page.offset());
     std::vector<FlashcardResult> results;
@@ -66,21 +72,25 @@ std::vector<FlashcardResult> FlashcardRepository::list(const Filter &filter, con
     return results;
 }
 
-std::int64_t FlashcardRepository::count(const Filter &filter) {
+std::int64_t FlashcardRepository::count(const Filter &filter)
+{
     SqlParams params;
     std::string sql = "SELECT COUNT(*) FROM flashcards" + where(filter, params);
     return tx_.queryCount(sql, params);
 }
 
-std::int64_t FlashcardRepository::removeBySet(const std::string &setId) {
+std::int64_t FlashcardRepository::removeBySet(const std::string &setId)
+{
     return tx_.execute("DELETE FROM flashcards WHERE set_id = ?", {setId});
 }
 
-void FlashcardRepository::removeByWord(const std::string &wordId) {
+void FlashcardRepository::removeByWord(const std::string &wordId)
+{
     tx_.execute("DELETE FROM flashcards WHERE word_id = ?", {wordId});
 }
 
-void FlashcardRepository::moveAnswers(const std::string &wordId, const std::string &setId) {
+void FlashcardRepository::moveAnswers(const std::string &wordId, const std::string &setId)
+{
     tx_.execute("UPDATE answers SET set_id = ? WHERE word_id = ?", {setId, wordId});
 }
 

@@ -5,24 +5,27 @@
 
 namespace vocaby {
 
-class FlashcardRepository {
+class FlashcardRepository
+{
 public:
-    struct Filter {
+    struct Filter
+    {
         std::string userId;
         std::optional<std::string> setId;
         std::optional<bool> passed;
     };
-    explicit FlashcardRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit FlashcardRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     // Keeps one result per word (the last answer) and appends the answer to the history
     // under `answerId`.
-    FlashcardResult record(const std::string &userId, const std::string &setId, const std::string &wordId,
-                           bool passed, std::int64_t nowMillis, const std::string &answerId);
+    FlashcardResult record(const std::string &userId, const std::string &setId, const std::string &wordId, bool passed,
+                           std::int64_t nowMillis, const std::string &answerId);
     // A word's result as stored (with its time).
     std::optional<FlashcardResult> find(const std::string &wordId);
     // Puts a word's result back as `before` was (none: removes it) and drops one answer
     // of the history: takes an answer back.
-    void restore(const std::string &wordId, const std::optional<FlashcardResult> &before,
-                 const std::string &answerId);
+    void restore(const std::string &wordId, const std::optional<FlashcardResult> &before, const std::string &answerId);
     std::vector<FlashcardResult> list(const Filter &filter, const PageRequest &page);
     std::int64_t count(const Filter &filter);
     // Forgets the set's results; the answer history stays for the statistics.

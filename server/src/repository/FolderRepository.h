@@ -5,9 +5,12 @@
 
 namespace vocaby {
 
-class FolderRepository {
+class FolderRepository
+{
 public:
-    explicit FolderRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit FolderRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     // A folder with its set identifiers and set records.
     std::optional<Folder> find(const std::string &id);
     std::vector<Folder> listByOwner(const std::string &userId, const PageRequest &page);

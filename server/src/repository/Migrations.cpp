@@ -8,7 +8,8 @@
 
 namespace vocaby {
 
-const std::vector<Migrations::Step> &Migrations::steps() {
+const std::vector<Migrations::Step> &Migrations::steps()
+{
     // The same SQL runs on SQLite and PostgreSQL: TEXT, BIGINT and INTEGER (0/1 for flags) only.
     // What only one of them has (full-text tables, extensions) goes in that backend's list.
     static const std::vector<Step> all = {
@@ -245,7 +246,8 @@ const std::vector<Migrations::Step> &Migrations::steps() {
     return all;
 }
 
-int Migrations::apply(Database &db) {
+int Migrations::apply(Database &db)
+{
     auto tx = db.begin(true);
     if (db.kind() == Database::Kind::Postgres) {
         // Several server instances may start together against one database.
@@ -254,14 +256,18 @@ int Migrations::apply(Database &db) {
     tx->execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
                 " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
     std::set<std::int64_t> applied;
-    for (const Row &row : tx->query("SELECT version FROM schema_migrations")) applied.insert(row.integer(0));
+    for (const Row &row : tx->query("SELECT version FROM schema_migrations"))
+        applied.insert(row.integer(0));
     int current = applied.empty() ? 0 : static_cast<int>(*applied.rbegin());
     for (const Step &step : steps()) {
-        if (applied.count(step.version)) continue;
-        for (const std::string &sql : step.statements) tx->execute(sql);
+        if (applied.count(step.version))
+            continue;
+        for (const std::string &sql : step.statements)
+            tx->execute(sql);
         for (const std::string &sql : db.kind() == Database::Kind::Sqlite ? step.sqlite : step.postgres)
             tx->execute(sql);
-        if (step.fill) step.fill(*tx);
+        if (step.fill)
+            step.fill(*tx);
         tx->execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                     {step.version, step.name, Clock::nowSeconds()});
         current = std::max(current, step.version);

@@ -4,14 +4,18 @@
 namespace vocaby {
 
 // Pictures uploaded for words: the bytes in standard Base64 and their media type.
-class PictureRepository {
+class PictureRepository
+{
 public:
-    struct Picture {
+    struct Picture
+    {
         std::string contentType;
         std::string base64;
     };
 
-    explicit PictureRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit PictureRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     void insert(const std::string &id, const std::string &userId, const std::string &contentType,
                 const std::string &base64, std::int64_t createdAt);
     std::optional<Picture> find(const std::string &id);

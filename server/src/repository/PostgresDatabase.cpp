@@ -6,17 +6,22 @@
 
 namespace vocaby {
 
-struct PgConnection {
-    explicit PgConnection(const std::string &url) : conn(url) {
+struct PgConnection
+{
+    explicit PgConnection(const std::string &url)
+        : conn(url)
+    {
         // Statements are prepared once per connection, but still planned for each call's values
         // (a generic plan could not weigh a search needle against the trigram indexes).
         conn.set_variable("plan_cache_mode", "force_custom_plan");
     }
 
     // The name of `sql` prepared on this connection (prepared at its first use).
-    const std::string &prepared(const std::string &sql) {
+    const std::string &prepared(const std::string &sql)
+    {
         auto it = statements.find(sql);
-        if (it != statements.end()) return it->second;
+        if (it != statements.end())
+            return it->second;
         std::string name = "s" + std::to_string(statements.size() + 1);
         conn.prepare(name, PostgresDatabase::numberPlaceholders(sql));
         return statements.emplace(sql, std::move(name)).first->second;
@@ -28,9 +33,13 @@ struct PgConnection {
 
 namespace {
 
-class PostgresTransaction : public DbTransaction {
+class PostgresTransaction : public DbTransaction
+{
 public:
-    PostgresTransaction(ConnectionPool<PgConnection> &pool) : pool_(pool), conn_(pool.acquire()) {
+    PostgresTransaction(ConnectionPool<PgConnection> &pool)
+        : pool_(pool)
+        , conn_(pool.acquire())
+    {
         try {
             work_ = std::make_unique<pqxx::work>(conn_->conn);
         } catch (...) {
@@ -39,7 +48,8 @@ public:
             throw DbError(DbError::Kind::Unavailable, "database connection lost");
         }
     }
-    ~PostgresTransaction() override {
+    ~PostgresTransaction() override
+    {
         try {
             work_.reset(); // aborts when not committed
         } catch (...) {
@@ -53,22 +63,27 @@ public:
         }
     }
     void each(const std::string &sql, const SqlParams &params,
-              const std::function<void(const RowView &)> &visit) override {
+              const std::function<void(const RowView &)> &visit) override
+    {
         pqxx::result result = run(sql, params);
         std::vector<std::optional<std::string_view>> columns(static_cast<std::size_t>(result.columns()));
         for (const auto &r : result) {
             std::size_t c = 0;
             for (const auto &f : r) {
-                if (f.is_null()) columns[c++].reset();
-                else columns[c++].emplace(f.c_str(), f.size());
+                if (f.is_null())
+                    columns[c++].reset();
+                else
+                    columns[c++].emplace(f.c_str(), f.size());
             }
             visit(RowView(columns));
         }
     }
-    std::int64_t execute(const std::string &sql, const SqlParams &params) override {
+    std::int64_t execute(const std::string &sql, const SqlParams &params) override
+    {
         return static_cast<std::int64_t>(run(sql, params).affected_rows());
     }
-    void commit() override {
+    void commit() override
+    {
         try {
             work_->commit();
         } catch (const pqxx::broken_connection &e) {
@@ -80,10 +95,12 @@ public:
     }
 
 private:
-    pqxx::result run(const std::string &sql, const SqlParams &params) {
+    pqxx::result run(const std::string &sql, const SqlParams &params)
+    {
         std::vector<const char *> values;
         values.reserve(params.size());
-        for (const auto &p : params) values.push_back(p.value() ? p.value()->c_str() : nullptr);
+        for (const auto &p : params)
+            values.push_back(p.value() ? p.value()->c_str() : nullptr);
         try {
             return work_->exec_prepared(conn_->prepared(sql),
                                         pqxx::prepare::make_dynamic_params(values.begin(), values.end()));
@@ -106,45 +123,55 @@ private:
 } // namespace
 
 PostgresDatabase::PostgresDatabase(std::string url, std::size_t poolSize)
-    : url_(std::move(url)), pool_(poolSize, [u = url_] {
-          try {
-              return std::make_unique<PgConnection>(u);
-          } catch (const std::exception &e) {
-              throw DbError(DbError::Kind::Unavailable, std::string("cannot connect to PostgreSQL: ") + e.what());
-          }
-      }) {
+    : url_(std::move(url))
+    , pool_(poolSize, [u = url_] {
+        try {
+            return std::make_unique<PgConnection>(u);
+        } catch (const std::exception &e) {
+            throw DbError(DbError::Kind::Unavailable, std::string("cannot connect to PostgreSQL: ") + e.what());
+        }
+    })
+{
     pool_.release(pool_.acquire());
 }
 
 PostgresDatabase::~PostgresDatabase() = default;
 
-std::unique_ptr<DbTransaction> PostgresDatabase::begin(bool) {
+std::unique_ptr<DbTransaction> PostgresDatabase::begin(bool)
+{
     return std::make_unique<PostgresTransaction>(pool_);
 }
 
-std::string PostgresDatabase::describe() const {
+std::string PostgresDatabase::describe() const
+{
     // Leave out any password: postgresql://user:secret@host/db -> postgresql://user@host/db
     std::string shown = url_;
     auto scheme = shown.find("://");
     auto at = shown.find('@');
     if (scheme != std::string::npos && at != std::string::npos) {
         auto colon = shown.find(':', scheme + 3);
-        if (colon != std::string::npos && colon < at) shown.erase(colon, at - colon);
+        if (colon != std::string::npos && colon < at)
+            shown.erase(colon, at - colon);
     }
     auto query = shown.find('?');
-    if (query != std::string::npos) shown.erase(query);
+    if (query != std::string::npos)
+        shown.erase(query);
     return shown;
 }
 
-std::string PostgresDatabase::numberPlaceholders(const std::string &sql) {
+std::string PostgresDatabase::numberPlaceholders(const std::string &sql)
+{
     std::string out;
     out.reserve(sql.size() + 16);
     int n = 0;
     bool inString = false;
     for (char c : sql) {
-        if (c == '\'') inString = !inString;
-        if (c == '?' && !inString) out += '$' + std::to_string(++n);
-        else out += c;
+        if (c == '\'')
+            inString = !inString;
+        if (c == '?' && !inString)
+            out += '$' + std::to_string(++n);
+        else
+            out += c;
     }
     return out;
 }

@@ -8,7 +8,8 @@ struct PgConnection;
 
 // PostgreSQL through libpqxx with the same schema and SQL as SQLite;
 // `?` placeholders are numbered for the server.
-class PostgresDatabase : public Database {
+class PostgresDatabase : public Database
+{
 public:
     PostgresDatabase(std::string url, std::size_t poolSize);
     ~PostgresDatabase() override;

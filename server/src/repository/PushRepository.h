@@ -4,15 +4,19 @@
 namespace vocaby {
 
 // Devices of the push hub and the messages waiting for them.
-class PushRepository {
+class PushRepository
+{
 public:
-    struct Pending {
+    struct Pending
+    {
         std::string id;
         std::string deviceToken;
         std::string userId;
         std::string payload;
     };
-    explicit PushRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit PushRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     std::vector<std::string> devicesOf(const std::string &userId);
     std::optional<std::string> ownerOf(const std::string &deviceToken);
     void removeDevice(const std::string &deviceToken);

@@ -9,9 +9,11 @@ namespace vocaby {
 
 // The memory state of each answered word (table review_states) and the lists and counts
 // of due and never-answered words read from it.
-class ReviewRepository {
+class ReviewRepository
+{
 public:
-    struct SetCounts {
+    struct SetCounts
+    {
         std::string setId;
         std::int64_t due = 0;    // answered words due on or before the day
         std::int64_t unseen = 0; // words never answered
@@ -20,10 +22,11 @@ public:
     using UnseenVisit = std::function<void(const WordView &)>;
     using StateVisit = std::function<void(const std::string &wordId, const std::string &setId, const ReviewState &)>;
 
-    explicit ReviewRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit ReviewRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     std::optional<ReviewState> find(const std::string &wordId);
-    void save(const std::string &wordId, const std::string &userId, const std::string &setId,
-              const ReviewState &state);
+    void save(const std::string &wordId, const std::string &userId, const std::string &setId, const ReviewState &state);
     void remove(const std::string &wordId);
     void moveWord(const std::string &wordId, const std::string &setId);
     void setDueDay(const std::string &wordId, std::int64_t dueDay);

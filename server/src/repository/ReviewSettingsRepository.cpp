@@ -4,7 +4,8 @@
 
 namespace vocaby {
 
-ReviewSettings ReviewSettingsRepository::get(const std::string &userId) {
+ReviewSettings ReviewSettingsRepository::get(const std::string &userId)
+{
     ReviewSettings settings;
     tx_.each("SELECT time_zone, desired_retention, new_per_day FROM review_settings WHERE user_id = ?", {userId},
              [&settings](const RowView &row) {
@@ -15,7 +16,8 @@ ReviewSettings ReviewSettingsRepository::get(const std::string &userId) {
     return settings;
 }
 
-void ReviewSettingsRepository::save(const std::string &userId, const ReviewSettings &s) {
+void ReviewSettingsRepository::save(const std::string &userId, const ReviewSettings &s)
+{
     tx_.execute("INSERT INTO review_settings (user_id, time_zone, desired_retention, new_per_day) VALUES (?, ?, ?, ?) "
                 "ON CONFLICT (user_id) DO UPDATE SET time_zone = excluded.time_zone, "
                 "desired_retention = excluded.desired_retention, new_per_day = excluded.new_per_day",

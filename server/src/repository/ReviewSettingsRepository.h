@@ -5,9 +5,12 @@
 namespace vocaby {
 
 // Scheduling settings per learner (table review_settings); the defaults for one who set none.
-class ReviewSettingsRepository {
+class ReviewSettingsRepository
+{
 public:
-    explicit ReviewSettingsRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit ReviewSettingsRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     ReviewSettings get(const std::string &userId);
     void save(const std::string &userId, const ReviewSettings &settings);
 

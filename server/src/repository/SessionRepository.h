@@ -4,14 +4,18 @@
 namespace vocaby {
 
 // Sessions are stored only as the SHA-256 of their token.
-class SessionRepository {
+class SessionRepository
+{
 public:
-    struct Found {
+    struct Found
+    {
         std::string userId;
         std::string email;
         std::int64_t lastUsedAt;
     };
-    explicit SessionRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit SessionRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     void create(const std::string &tokenHash, const std::string &userId, std::int64_t now, std::int64_t expiresAt);
     std::optional<Found> find(const std::string &tokenHash, std::int64_t now);
     void touch(const std::string &tokenHash, std::int64_t now, std::int64_t expiresAt);

@@ -5,9 +5,11 @@
 
 namespace vocaby {
 
-class SetRepository {
+class SetRepository
+{
 public:
-    struct Filter {
+    struct Filter
+    {
         std::optional<std::string> ownerId;
         std::optional<bool> isPublic;
         std::optional<std::string> from;
@@ -15,11 +17,14 @@ public:
         std::optional<std::string> folderId;
     };
     // Who may see a set: its owner, and everybody when it is public.
-    struct Access {
+    struct Access
+    {
         std::string userId;
         bool isPublic = false;
     };
-    explicit SetRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit SetRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     std::optional<WordSet> find(const std::string &id);
     // A set's owner and visibility alone (find also counts its words and answers).
     std::optional<Access> access(const std::string &id);

@@ -10,7 +10,8 @@ struct sqlite3_stmt;
 namespace vocaby {
 
 // One SQLite connection in WAL mode with synchronous=FULL, its statements prepared once and kept.
-class SqliteConnection {
+class SqliteConnection
+{
 public:
     explicit SqliteConnection(const std::string &path);
     ~SqliteConnection();

@@ -17,9 +17,13 @@ const std::string kCommit = "COMMIT";
 const std::string kRollback = "ROLLBACK";
 
 // A read transaction on a pooled connection.
-class SqliteReadTransaction : public DbTransaction {
+class SqliteReadTransaction : public DbTransaction
+{
 public:
-    explicit SqliteReadTransaction(ConnectionPool<SqliteConnection> &pool) : pool_(pool), conn_(pool.acquire()) {
+    explicit SqliteReadTransaction(ConnectionPool<SqliteConnection> &pool)
+        : pool_(pool)
+        , conn_(pool.acquire())
+    {
         try {
             conn_->run(kBegin, {}, nullptr);
         } catch (...) {
@@ -27,7 +31,8 @@ public:
             throw;
         }
     }
-    ~SqliteReadTransaction() override {
+    ~SqliteReadTransaction() override
+    {
         if (!done_) {
             try {
                 conn_->run(kRollback, {}, nullptr);
@@ -38,13 +43,16 @@ public:
         pool_.release(std::move(conn_));
     }
     void each(const std::string &sql, const SqlParams &params,
-              const std::function<void(const RowView &)> &visit) override {
+              const std::function<void(const RowView &)> &visit) override
+    {
         conn_->run(sql, params, &visit);
     }
-    std::int64_t execute(const std::string &sql, const SqlParams &params) override {
+    std::int64_t execute(const std::string &sql, const SqlParams &params) override
+    {
         return conn_->run(sql, params, nullptr);
     }
-    void commit() override {
+    void commit() override
+    {
         conn_->run(kCommit, {}, nullptr);
         done_ = true;
     }
@@ -58,8 +66,10 @@ private:
 } // namespace
 
 SqliteDatabase::SqliteDatabase(std::string path, std::size_t poolSize)
-    : path_(std::move(path)), pool_(poolSize, [p = path_] { return std::make_unique<SqliteConnection>(p); }),
-      writer_(path_) {
+    : path_(std::move(path))
+    , pool_(poolSize, [p = path_] { return std::make_unique<SqliteConnection>(p); })
+    , writer_(path_)
+{
     sqlite3_soft_heap_limit64(kPageCacheLimit);
     // Open a reading connection now too, so a bad path fails at start, not at the first request.
     pool_.release(pool_.acquire());
@@ -67,8 +77,10 @@ SqliteDatabase::SqliteDatabase(std::string path, std::size_t poolSize)
 
 SqliteDatabase::~SqliteDatabase() = default;
 
-std::unique_ptr<DbTransaction> SqliteDatabase::begin(bool write) {
-    if (write) return writer_.begin();
+std::unique_ptr<DbTransaction> SqliteDatabase::begin(bool write)
+{
+    if (write)
+        return writer_.begin();
     return std::make_unique<SqliteReadTransaction>(pool_);
 }
 

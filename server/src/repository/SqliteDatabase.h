@@ -8,7 +8,8 @@ namespace vocaby {
 
 // SQLite in WAL mode with synchronous=FULL: a committed write survives a crash. Reads run on
 // a pool of connections; writes on the one connection of the writer, committed in groups.
-class SqliteDatabase : public Database {
+class SqliteDatabase : public Database
+{
 public:
     SqliteDatabase(std::string path, std::size_t poolSize);
     ~SqliteDatabase() override;

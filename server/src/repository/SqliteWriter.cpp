@@ -4,26 +4,37 @@
 
 namespace vocaby {
 
-struct SqliteWriter::Group {
+struct SqliteWriter::Group
+{
     std::size_t members = 0; // writers whose savepoint is folded in, waiting for the COMMIT
     bool done = false;
     std::string failure; // why the group was not committed; empty once it is on disk
 };
 
-class SqliteWriter::Transaction : public DbTransaction {
+class SqliteWriter::Transaction : public DbTransaction
+{
 public:
-    explicit Transaction(SqliteWriter &writer) : writer_(writer) { writer_.enter(); }
-    ~Transaction() override {
-        if (!done_) writer_.abandon();
+    explicit Transaction(SqliteWriter &writer)
+        : writer_(writer)
+    {
+        writer_.enter();
+    }
+    ~Transaction() override
+    {
+        if (!done_)
+            writer_.abandon();
     }
     void each(const std::string &sql, const SqlParams &params,
-              const std::function<void(const RowView &)> &visit) override {
+              const std::function<void(const RowView &)> &visit) override
+    {
         writer_.connection().run(sql, params, &visit);
     }
-    std::int64_t execute(const std::string &sql, const SqlParams &params) override {
+    std::int64_t execute(const std::string &sql, const SqlParams &params) override
+    {
         return writer_.connection().run(sql, params, nullptr);
     }
-    void commit() override {
+    void commit() override
+    {
         done_ = true;
         writer_.commit();
     }
@@ -36,7 +47,10 @@ private:
 namespace {
 
 // The few fixed statements of the group, prepared once on the connection.
-void run(SqliteConnection &conn, const std::string &sql) { conn.run(sql, {}, nullptr); }
+void run(SqliteConnection &conn, const std::string &sql)
+{
+    conn.run(sql, {}, nullptr);
+}
 
 const std::string kBegin = "BEGIN IMMEDIATE";
 const std::string kSavepoint = "SAVEPOINT request";
@@ -47,25 +61,34 @@ const std::string kRollback = "ROLLBACK";
 
 } // namespace
 
-SqliteWriter::SqliteWriter(std::string path) : path_(std::move(path)) {
+SqliteWriter::SqliteWriter(std::string path)
+    : path_(std::move(path))
+{
     conn_ = std::make_unique<SqliteConnection>(path_);
 }
 
 SqliteWriter::~SqliteWriter() = default;
 
-std::unique_ptr<DbTransaction> SqliteWriter::begin() { return std::make_unique<Transaction>(*this); }
+std::unique_ptr<DbTransaction> SqliteWriter::begin()
+{
+    return std::make_unique<Transaction>(*this);
+}
 
-SqliteConnection &SqliteWriter::connection() {
-    if (!conn_) throw DbError(DbError::Kind::Unavailable, "the write connection was lost");
+SqliteConnection &SqliteWriter::connection()
+{
+    if (!conn_)
+        throw DbError(DbError::Kind::Unavailable, "the write connection was lost");
     return *conn_;
 }
 
-void SqliteWriter::enter() {
+void SqliteWriter::enter()
+{
     ++queued_;
     turn_.lock();
     --queued_;
     try {
-        if (!conn_) conn_ = std::make_unique<SqliteConnection>(path_);
+        if (!conn_)
+            conn_ = std::make_unique<SqliteConnection>(path_);
         if (!conn_->inTransaction()) {
             run(*conn_, kBegin);
             group_ = std::make_shared<Group>();
@@ -77,7 +100,8 @@ void SqliteWriter::enter() {
     }
 }
 
-void SqliteWriter::commit() {
+void SqliteWriter::commit()
+{
     try {
         run(connection(), kRelease);
     } catch (...) {
@@ -89,10 +113,12 @@ void SqliteWriter::commit() {
     leave();
     std::unique_lock lock(doneMutex_);
     doneCv_.wait(lock, [&] { return group->done; });
-    if (!group->failure.empty()) throw DbError(DbError::Kind::Unavailable, group->failure);
+    if (!group->failure.empty())
+        throw DbError(DbError::Kind::Unavailable, group->failure);
 }
 
-void SqliteWriter::abandon() {
+void SqliteWriter::abandon()
+{
     if (conn_ && conn_->inTransaction()) {
         try {
             run(*conn_, kRollbackTo);
@@ -110,7 +136,8 @@ void SqliteWriter::abandon() {
     leave();
 }
 
-void SqliteWriter::leave() {
+void SqliteWriter::leave()
+{
     if (conn_ && conn_->inTransaction() && (queued_.load() == 0 || group_->members >= maxGroup)) {
         std::string failure;
         try {
@@ -118,7 +145,8 @@ void SqliteWriter::leave() {
         } catch (const std::exception &e) {
             failure = std::string("commit failed: ") + e.what();
             try {
-                if (conn_->inTransaction()) run(*conn_, kRollback);
+                if (conn_->inTransaction())
+                    run(*conn_, kRollback);
             } catch (...) {
                 conn_.reset();
             }
@@ -129,7 +157,8 @@ void SqliteWriter::leave() {
     turn_.unlock();
 }
 
-void SqliteWriter::finish(const std::shared_ptr<Group> &group, const std::string &failure) {
+void SqliteWriter::finish(const std::shared_ptr<Group> &group, const std::string &failure)
+{
     {
         std::lock_guard lock(doneMutex_);
         group->done = true;

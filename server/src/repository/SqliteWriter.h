@@ -18,7 +18,8 @@ class SqliteConnection;
 // (nobody else is waiting for a turn, or the group is full) commits it: one fsync for the
 // group. commit() returns only once its group is on disk, so nothing is acknowledged
 // before it is durable; when the group's COMMIT fails, every member's commit() throws.
-class SqliteWriter {
+class SqliteWriter
+{
 public:
     explicit SqliteWriter(std::string path);
     ~SqliteWriter();
@@ -46,11 +47,11 @@ private:
     SqliteConnection &connection();
 
     std::string path_;
-    std::mutex turn_;                     // held by the write transaction running
-    std::atomic<std::size_t> queued_{0};  // writers waiting for their turn
+    std::mutex turn_;                    // held by the write transaction running
+    std::atomic<std::size_t> queued_{0}; // writers waiting for their turn
     // Used only by the writer holding the turn:
     std::unique_ptr<SqliteConnection> conn_;
-    std::shared_ptr<Group> group_;        // the open transaction's writers
+    std::shared_ptr<Group> group_; // the open transaction's writers
     // Members waiting for their group's COMMIT:
     std::mutex doneMutex_;
     std::condition_variable doneCv_;

@@ -2,7 +2,8 @@
 
 namespace vocaby {
 
-Statistics StatisticsRepository::forUser(const std::string &userId, const std::string &firstDay) {
+Statistics StatisticsRepository::forUser(const std::string &userId, const std::string &firstDay)
+{
     Statistics s;
     auto totals = tx_.queryOne(
         "SELECT (SELECT COUNT(*) FROM word_sets WHERE user_id = ?), (SELECT COUNT(*) FROM words WHERE user_id = ?), "
@@ -21,7 +22,8 @@ Statistics StatisticsRepository::forUser(const std::string &userId, const std::s
     for (const Row &row : tx_.query(
              "SELECT day, SUM(CASE WHEN passed = 1 THEN 1 ELSE 0 END), SUM(CASE WHEN passed = 0 THEN 1 ELSE 0 END) "
              "FROM (SELECT day, passed, ROW_NUMBER() OVER (PARTITION BY day, word_id "
-             "ORDER BY answered_at DESC, id DESC) AS position FROM answers WHERE user_id = ? AND day >= ?) last_answers "
+             "ORDER BY answered_at DESC, id DESC) AS position FROM answers WHERE user_id = ? AND day >= ?) "
+             "last_answers "
              "WHERE position = 1 GROUP BY day ORDER BY day",
              {userId, firstDay}))
         s.days.push_back({row.text(0), row.integer(1), row.integer(2)});
@@ -30,7 +32,8 @@ Statistics StatisticsRepository::forUser(const std::string &userId, const std::s
 
 void StatisticsRepository::eachAnswer(
     const std::string &userId,
-    const std::function<void(std::string_view wordId, bool passed, std::int64_t answeredAt)> &visit) {
+    const std::function<void(std::string_view wordId, bool passed, std::int64_t answeredAt)> &visit)
+{
     tx_.each("SELECT word_id, passed, answered_at FROM answers WHERE user_id = ? ORDER BY word_id, answered_at, id",
              {userId}, [&visit](const RowView &row) { visit(row.text(0), row.integer(1) != 0, row.integer(2)); });
 }

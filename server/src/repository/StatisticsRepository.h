@@ -7,9 +7,12 @@
 
 namespace vocaby {
 
-class StatisticsRepository {
+class StatisticsRepository
+{
 public:
-    explicit StatisticsRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit StatisticsRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     // Totals, and per day since `firstDay` (YYYY-MM-DD) the words whose last
     // answer of that day was "I know" (memorised) or "I dont know" (failed).
     Statistics forUser(const std::string &userId, const std::string &firstDay);

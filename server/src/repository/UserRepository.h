@@ -4,9 +4,12 @@
 
 namespace vocaby {
 
-class UserRepository {
+class UserRepository
+{
 public:
-    explicit UserRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit UserRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     void insert(const User &user);
     std::optional<User> byId(const std::string &id);
     std::optional<User> byEmail(const std::string &email);

@@ -16,14 +16,19 @@ constexpr std::int64_t kScanCostRatio = 8;
 const char *kSelect = "SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image FROM words";
 
 // The columns of kSelect, in its order.
-WordView viewOf(const RowView &row) {
+WordView viewOf(const RowView &row)
+{
     return WordView{row.text(0), row.text(1), row.text(2), row.text(3),
                     row.text(4), row.text(5), row.text(6), row.text(7)};
 }
 
-Word fromRow(const RowView &row) { return viewOf(row).copy(); }
+Word fromRow(const RowView &row)
+{
+    return viewOf(row).copy();
+}
 
-std::string orderClause(const PageRequest &page) {
+std::string orderClause(const PageRequest &page)
+{
     std::string direction = page.orderReverse ? " DESC" : " ASC";
     std::string column = page.orderBy == "word" ? "word" : page.orderBy == "meaning" ? "meaning" : "";
     std::string order = column.empty() ? "id" + direction : column + direction + ", id" + direction;
@@ -32,38 +37,43 @@ std::string orderClause(const PageRequest &page) {
 
 } // namespace
 
-bool WordRepository::isSortable(const std::string &orderBy) {
+bool WordRepository::isSortable(const std::string &orderBy)
+{
     return orderBy.empty() || orderBy == "_id" || orderBy == "word" || orderBy == "meaning";
 }
 
-std::optional<Word> WordRepository::find(const std::string &id) {
+std::optional<Word> WordRepository::find(const std::string &id)
+{
     std::optional<Word> word;
     tx_.each(std::string(kSelect) + " WHERE id = ?", {id}, [&word](const RowView &row) { word = fromRow(row); });
     return word;
 }
 
 void WordRepository::eachInList(const std::optional<std::string> &setId, const std::string &userId,
-                                const PageRequest &page, const std::function<void(const WordView &)> &visit) {
+                                const PageRequest &page, const std::function<void(const WordView &)> &visit)
+{
     std::string sql = std::string(kSelect) + (setId ? " WHERE set_id = ?" : " WHERE user_id = ?") + orderClause(page);
     tx_.each(sql, {setId ? *setId : userId, page.pageSize, page.offset()},
              [&visit](const RowView &row) { visit(viewOf(row)); });
 }
 
 std::vector<Word> WordRepository::list(const std::optional<std::string> &setId, const std::string &userId,
-                                       const PageRequest &page) {
+                                       const PageRequest &page)
+{
     std::vector<Word> words;
     eachInList(setId, userId, page, [&words](const WordView &word) { words.push_back(word.copy()); });
     return words;
 }
 
-std::int64_t WordRepository::count(const std::optional<std::string> &setId, const std::string &userId) {
+std::int64_t WordRepository::count(const std::optional<std::string> &setId, const std::string &userId)
+{
     return setId ? tx_.queryCount("SELECT COUNT(*) FROM words WHERE set_id = ?", {*setId})
                  : tx_.queryCount("SELECT COUNT(*) FROM words WHERE user_id = ?", {userId});
 }
 
 std::vector<Word> WordRepository::search(Database::Kind kind, const std::string &userId,
-                                         const std::string &foldedNeedle, const PageRequest &page,
-                                         std::int64_t &total) {
+                                         const std::string &foldedNeedle, const PageRequest &page, std::int64_t &total)
+{
     // Every way below finds exactly the words whose folded word or meaning holds the needle as a
     // substring (strpos() is PostgreSQL's; the SQLite connection registers the same function).
     std::string from =
@@ -75,7 +85,8 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
         // The FTS5 phrase of the needle's trigrams, consecutive: the needle as a substring of one
         // column. Inside double quotes everything is literal but the quote itself, doubled.
         std::string phrase = "\"";
-        for (char c : foldedNeedle) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (char c : foldedNeedle)
+            phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
         phrase += '"';
         std::int64_t candidates = textIndexCandidates(phrase);
         if (candidates == 0) {
@@ -94,7 +105,8 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
         // weighs them against the user's words. '\\' escapes the needle's own %, _ and \\.
         std::string pattern = "%";
         for (char c : foldedNeedle) {
-            if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+            if (c == '%' || c == '_' || c == '\\')
+                pattern += '\\';
             pattern += c;
         }
         pattern += '%';
@@ -109,9 +121,9 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
         // PostgreSQL's planner takes the LIMIT as a reason to walk the words in id order and
         // stop early, which COUNT(*) OVER () never lets it do: planned on their own, the matches are
         // found the cheapest way (the trigram indexes for all but the commonest needles).
-        pageSql = "WITH hits AS MATERIALIZED (SELECT " + columns + from +
-                  ") SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, COUNT(*) OVER () FROM hits" +
-                  orderClause(page);
+        pageSql = "WITH hits AS MATERIALIZED (SELECT " + columns + from
+            + ") SELECT id, set_id, user_id, word, meaning, from_lang, to_lang, image, COUNT(*) OVER () FROM hits"
+            + orderClause(page);
     }
     std::vector<Word> words;
     total = 0;
@@ -127,32 +139,39 @@ std::vector<Word> WordRepository::search(Database::Kind kind, const std::string 
     return words;
 }
 
-std::int64_t WordRepository::textIndexCandidates(const std::string &phrase) {
+std::int64_t WordRepository::textIndexCandidates(const std::string &phrase)
+{
     // Stops counting at the cap: the index is read no further than that.
     return tx_.queryCount("SELECT COUNT(*) FROM (SELECT 1 FROM words_text WHERE words_text MATCH ? LIMIT ?)",
                           {phrase, kTextIndexCap});
 }
 
-bool WordRepository::textIndexPays(const std::string &userId, std::int64_t candidates) {
+bool WordRepository::textIndexPays(const std::string &userId, std::int64_t candidates)
+{
     // A candidate of the index costs a row look-up, some eight times what a word of the user's
     // scan costs (about 2.5 and 0.3 us a word, measured with a million words). Few candidates
     // always pay; a needle common enough to reach the cap never does; in between, the index is
     // read when the user has at least eight words for each candidate (counted no further).
-    if (candidates <= kTextIndexAlways) return true;
-    if (candidates >= kTextIndexCap) return false;
+    if (candidates <= kTextIndexAlways)
+        return true;
+    if (candidates >= kTextIndexCap)
+        return false;
     std::int64_t enough = candidates * kScanCostRatio;
-    return tx_.queryCount("SELECT COUNT(*) FROM (SELECT 1 FROM words WHERE user_id = ? LIMIT ?)",
-                          {userId, enough}) >= enough;
+    return tx_.queryCount("SELECT COUNT(*) FROM (SELECT 1 FROM words WHERE user_id = ? LIMIT ?)", {userId, enough})
+        >= enough;
 }
 
-std::vector<std::pair<std::string, std::int64_t>> WordRepository::publicMeanings(
-    const std::vector<std::string> &foldedForms, const std::string &from, const std::string &to) {
+std::vector<std::pair<std::string, std::int64_t>>
+WordRepository::publicMeanings(const std::vector<std::string> &foldedForms, const std::string &from,
+                               const std::string &to)
+{
     std::map<std::string, std::pair<std::string, std::int64_t>> byFold; // folded text → (text, learners)
     auto add = [&](const char *sql, const std::string &a, const std::string &b) {
         for (const std::string &form : foldedForms)
             for (const Row &row : tx_.query(sql, {form, a, b})) {
                 auto &entry = byFold[Text::fold(row.text(0))];
-                if (entry.first.empty()) entry.first = row.text(0);
+                if (entry.first.empty())
+                    entry.first = row.text(0);
                 entry.second += row.integer(1);
             }
     };
@@ -163,25 +182,29 @@ std::vector<std::pair<std::string, std::int64_t>> WordRepository::publicMeanings
         " WHERE w.meaning_fold = ? AND w.from_lang = ? AND w.to_lang = ? AND s.is_public = 1 GROUP BY w.word_fold",
         to, from);
     std::vector<std::pair<std::string, std::int64_t>> out;
-    for (auto &[fold, entry] : byFold) out.push_back(std::move(entry));
+    for (auto &[fold, entry] : byFold)
+        out.push_back(std::move(entry));
     std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     return out;
 }
 
-void WordRepository::insert(const Word &w, std::int64_t now) {
+void WordRepository::insert(const Word &w, std::int64_t now)
+{
     tx_.execute("INSERT INTO words (id, set_id, user_id, word, meaning, word_fold, meaning_fold, from_lang, to_lang, "
                 "image, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {w.id, w.setId, w.userId, w.word, w.meaning, Text::fold(w.word), Text::fold(w.meaning), w.from, w.to,
                  w.image, now});
 }
 
-void WordRepository::update(const Word &w) {
+void WordRepository::update(const Word &w)
+{
     tx_.execute("UPDATE words SET set_id = ?, word = ?, meaning = ?, word_fold = ?, meaning_fold = ?, image = ?, "
                 "from_lang = ?, to_lang = ? WHERE id = ?",
                 {w.setId, w.word, w.meaning, Text::fold(w.word), Text::fold(w.meaning), w.image, w.from, w.to, w.id});
 }
 
-void WordRepository::remove(const std::string &id) {
+void WordRepository::remove(const std::string &id)
+{
     // Its flashcard result and answers go with it (ON DELETE CASCADE).
     tx_.execute("DELETE FROM words WHERE id = ?", {id});
 }

@@ -6,13 +6,15 @@
 
 namespace vocaby {
 
-class WordRepository {
+class WordRepository
+{
 public:
-    explicit WordRepository(DbTransaction &tx) : tx_(tx) {}
+    explicit WordRepository(DbTransaction &tx)
+        : tx_(tx)
+    {}
     std::optional<Word> find(const std::string &id);
     // Words of one set, or of every set of a user when setId is none.
-    std::vector<Word> list(const std::optional<std::string> &setId, const std::string &userId,
-                           const PageRequest &page);
+    std::vector<Word> list(const std::optional<std::string> &setId, const std::string &userId, const PageRequest &page);
     // The same page, each word visited as it is read (no copies).
     void eachInList(const std::optional<std::string> &setId, const std::string &userId, const PageRequest &page,
                     const std::function<void(const WordView &)> &visit);

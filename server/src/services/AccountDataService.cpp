@@ -19,19 +19,23 @@ namespace vocaby {
 namespace {
 
 // Every record of a paged read, page after page, each made JSON by `toJson`.
-template <class Read, class ToJson>
-Json everyPage(Read read, ToJson toJson) {
+template<class Read, class ToJson>
+Json everyPage(Read read, ToJson toJson)
+{
     Json all = Json::array();
     PageRequest page;
     page.pageSize = 1000;
     for (;; ++page.page) {
         auto records = read(page);
-        for (const auto &record : records) all.push_back(toJson(record));
-        if (static_cast<std::int64_t>(records.size()) < page.pageSize) return all;
+        for (const auto &record : records)
+            all.push_back(toJson(record));
+        if (static_cast<std::int64_t>(records.size()) < page.pageSize)
+            return all;
     }
 }
 
-Json accountJson(const User &user) {
+Json accountJson(const User &user)
+{
     Json account = Json::object();
     account["user_id"] = user.id;
     account["name"] = user.name;
@@ -44,16 +48,20 @@ Json accountJson(const User &user) {
     return account;
 }
 
-User existingUser(DbTransaction &tx, const Caller &caller) {
+User existingUser(DbTransaction &tx, const Caller &caller)
+{
     auto user = UserRepository(tx).byId(caller.userId);
-    if (!user) throw ServiceError::unauthorized();
+    if (!user)
+        throw ServiceError::unauthorized();
     return *user;
 }
 
 } // namespace
 
-Json AccountDataService::exportFor(const Caller &caller, const std::optional<std::string> &email) {
-    if (email && AccountRules::normaliseEmail(*email) != caller.email) throw ServiceError::forbidden();
+Json AccountDataService::exportFor(const Caller &caller, const std::optional<std::string> &email)
+{
+    if (email && AccountRules::normaliseEmail(*email) != caller.email)
+        throw ServiceError::forbidden();
     const std::string &owner = caller.userId;
     Json document = Json::object();
     document["format"] = "vocaby-export";
@@ -65,30 +73,33 @@ Json AccountDataService::exportFor(const Caller &caller, const std::optional<std
     ownSets.ownerId = owner;
     document["sets"] = everyPage([&](const PageRequest &page) { return SetRepository(*tx).list(ownSets, page); },
                                  [&](const WordSet &set) { return set.toJson(owner); });
-    document["folders"] = everyPage(
-        [&](const PageRequest &page) { return FolderRepository(*tx).listByOwner(owner, page); },
-        [](const Folder &folder) {
-            Json j = folder.toJson();
-            j.erase("set_models"); // the sets are listed once, above
-            return j;
-        });
-    document["words"] = everyPage(
-        [&](const PageRequest &page) { return WordRepository(*tx).list(std::nullopt, owner, page); },
-        [](const Word &word) { return word.toJson(); });
+    document["folders"] =
+        everyPage([&](const PageRequest &page) { return FolderRepository(*tx).listByOwner(owner, page); },
+                  [](const Folder &folder) {
+                      Json j = folder.toJson();
+                      j.erase("set_models"); // the sets are listed once, above
+                      return j;
+                  });
+    document["words"] =
+        everyPage([&](const PageRequest &page) { return WordRepository(*tx).list(std::nullopt, owner, page); },
+                  [](const Word &word) { return word.toJson(); });
     document["flashcards"] = everyPage(
-        [&](const PageRequest &page) { return FlashcardRepository(*tx).list({owner, std::nullopt, std::nullopt}, page); },
+        [&](const PageRequest &page) {
+            return FlashcardRepository(*tx).list({owner, std::nullopt, std::nullopt}, page);
+        },
         [](const FlashcardResult &result) { return result.toJson(); });
     AccountDataRepository data(*tx);
     document["answers"] = data.answers(owner);
     Json exams = Json::array();
     for (const std::string &id : data.examIds(owner))
-        if (auto exam = ExamRepository(*tx).find(id)) exams.push_back(exam->toJson());
+        if (auto exam = ExamRepository(*tx).find(id))
+            exams.push_back(exam->toJson());
     document["exams"] = std::move(exams);
     Json states = Json::array();
-    ReviewRepository(*tx).eachOfUser(owner, [&states](const std::string &wordId, const std::string &setId,
-                                                      const ReviewState &state) {
-        states.push_back(ReviewState::exportRecord(wordId, setId, state));
-    });
+    ReviewRepository(*tx).eachOfUser(
+        owner, [&states](const std::string &wordId, const std::string &setId, const ReviewState &state) {
+            states.push_back(ReviewState::exportRecord(wordId, setId, state));
+        });
     document["review_states"] = std::move(states);
     document["review_settings"] = ReviewSettingsRepository(*tx).get(owner).toJson();
     tx->commit();
@@ -97,15 +108,18 @@ Json AccountDataService::exportFor(const Caller &caller, const std::optional<std
     return document;
 }
 
-void AccountDataService::remove(const Caller &caller, const std::string &email, const std::string &password) {
-    if (AccountRules::normaliseEmail(email) != caller.email) throw ServiceError::forbidden();
+void AccountDataService::remove(const Caller &caller, const std::string &email, const std::string &password)
+{
+    if (AccountRules::normaliseEmail(email) != caller.email)
+        throw ServiceError::forbidden();
     User user;
     {
         auto tx = db_.begin(false);
         user = existingUser(*tx, caller);
         tx->commit();
     }
-    if (user.passwordHash) AccountRules::requireCurrentPassword(user.passwordHash, password);
+    if (user.passwordHash)
+        AccountRules::requireCurrentPassword(user.passwordHash, password);
     {
         auto tx = db_.begin(true);
         AccountDataRepository(*tx).removeUser(user.id);

@@ -11,9 +11,13 @@ class AttemptLimiter;
 
 // A learner's own data as a whole: everything in the account as one document,
 // and the deletion of the account with everything in it.
-class AccountDataService {
+class AccountDataService
+{
 public:
-    AccountDataService(Database &db, AttemptLimiter &attempts) : db_(db), attempts_(attempts) {}
+    AccountDataService(Database &db, AttemptLimiter &attempts)
+        : db_(db)
+        , attempts_(attempts)
+    {}
 
     // The caller's account, sets, folders, words (with their pictures' addresses),
     // flashcard results, answer history, exams, the words' memory states for spaced

@@ -5,7 +5,8 @@ namespace vocaby {
 
 // Field rules shared by the account forms. Error texts are the client's own
 // translation keys where it has one.
-class AccountRules {
+class AccountRules
+{
 public:
     static std::string normaliseEmail(const std::string &email);
     static void checkName(FormErrors &form, const std::string &name);

@@ -11,25 +11,29 @@
 namespace vocaby {
 
 // Registration, activation, sign-in, passwords and the user's own settings.
-class AccountService {
+class AccountService
+{
 public:
-    struct Links {
+    struct Links
+    {
         std::string publicUrl; // e.g. http://127.0.0.1:8321 (no trailing slash)
         std::string mailFrom;
     };
-    struct SignedIn {
+    struct SignedIn
+    {
         User user;
         std::string token;
     };
-    struct DeviceUpdate {
+    struct DeviceUpdate
+    {
         std::optional<std::string> notificationToken;
         std::optional<std::string> deviceType;
         std::optional<std::string> language;
     };
 
     // With activateAtOnce, registered accounts need no activation mail (a personal server).
-    AccountService(Database &db, SessionService &sessions, Mailer &mailer, IdentityTokenVerifier &verifier,
-                   Links links, bool activateAtOnce = false);
+    AccountService(Database &db, SessionService &sessions, Mailer &mailer, IdentityTokenVerifier &verifier, Links links,
+                   bool activateAtOnce = false);
 
     bool activatesAtOnce() const { return activateAtOnce_; }
 

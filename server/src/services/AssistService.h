@@ -19,7 +19,8 @@ struct Word;
 // espeak-ng. With a configured language model, it is asked first and its checked
 // answers are used; the offline engine answers when it fails. Replies are the
 // endpoints' envelopes ({"success", "message", "data"}).
-class AssistService {
+class AssistService
+{
 public:
     AssistService(Lexicon &lexicon, WordService &words, const LanguageModel *model = nullptr);
     // ai/dic: a word of one language explained in another (languages by English name).

@@ -15,7 +15,8 @@ constexpr std::int64_t kept = day;
 } // namespace
 
 std::vector<AttemptLimiter::Rule> AttemptLimiter::rulesFor(const std::string &action, const std::string &account,
-                                                           const std::string &address) {
+                                                           const std::string &address)
+{
     std::vector<Rule> rules;
     if (!account.empty()) {
         const std::string key = action + ":account:" + account;
@@ -28,26 +29,31 @@ std::vector<AttemptLimiter::Rule> AttemptLimiter::rulesFor(const std::string &ac
             rules.push_back({key, 10, day});
         }
     }
-    if (!address.empty()) rules.push_back({action + ":address:" + address, 30, 15 * minute});
+    if (!address.empty())
+        rules.push_back({action + ":address:" + address, 30, 15 * minute});
     return rules;
 }
 
-void AttemptLimiter::check(const std::vector<Rule> &rules) {
+void AttemptLimiter::check(const std::vector<Rule> &rules)
+{
     const std::int64_t now = Clock::nowSeconds();
     std::int64_t wait = 0;
     auto tx = db_.begin(false);
     for (const Rule &rule : rules) {
         Rows rows = tx->query("SELECT at FROM attempts WHERE key = ? AND at > ? ORDER BY at DESC LIMIT ?",
                               {rule.key, now - rule.window, static_cast<std::int64_t>(rule.limit)});
-        if (static_cast<int>(rows.size()) < rule.limit) continue;
+        if (static_cast<int>(rows.size()) < rule.limit)
+            continue;
         // The attempt that must leave the window before one more is allowed.
         wait = std::max(wait, rows.back().integer(0) + rule.window - now);
     }
     tx->commit();
-    if (wait > 0) throw ServiceError::tooManyAttempts(wait);
+    if (wait > 0)
+        throw ServiceError::tooManyAttempts(wait);
 }
 
-void AttemptLimiter::fail(const std::vector<Rule> &rules) {
+void AttemptLimiter::fail(const std::vector<Rule> &rules)
+{
     const std::int64_t now = Clock::nowSeconds();
     auto tx = db_.begin(true);
     for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -62,7 +68,8 @@ void AttemptLimiter::fail(const std::vector<Rule> &rules) {
     tx->commit();
 }
 
-void AttemptLimiter::clear(const std::string &key) {
+void AttemptLimiter::clear(const std::string &key)
+{
     auto tx = db_.begin(true);
     tx->execute("DELETE FROM attempts WHERE key = ?", {key});
     tx->commit();

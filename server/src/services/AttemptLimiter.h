@@ -13,16 +13,20 @@ namespace vocaby {
 //
 //     limiter.check(rules);           // 429 "error.attempts" while over a limit
 //     ... on a wrong password: limiter.fail(rules); on success: limiter.clear(accountKey);
-class AttemptLimiter {
+class AttemptLimiter
+{
 public:
     // At most `limit` attempts in the last `window` seconds under `key`.
-    struct Rule {
+    struct Rule
+    {
         std::string key;
         int limit;
         std::int64_t window;
     };
 
-    explicit AttemptLimiter(Database &db) : db_(db) {}
+    explicit AttemptLimiter(Database &db)
+        : db_(db)
+    {}
 
     // Throws ServiceError::tooManyAttempts with the seconds until the oldest
     // attempt of the fullest rule leaves its window, when a rule is at its limit.

@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // The signed-in user a request acts for, known from its session token.
-struct Caller {
+struct Caller
+{
     std::string userId;
     std::string email;
 };

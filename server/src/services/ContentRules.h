@@ -4,7 +4,8 @@
 namespace vocaby {
 
 // Limits and forms of the texts stored in sets, folders and words.
-class ContentRules {
+class ContentRules
+{
 public:
     static constexpr std::size_t titleMax = 200;
     static constexpr std::size_t descriptionMax = 5000;

@@ -9,9 +9,12 @@ namespace vocaby {
 
 // The English dictionary service: entries in the public dictionary's reply form
 // from WordNet, with espeak-ng's IPA and an address of a spoken WAV.
-class DictionaryService {
+class DictionaryService
+{
 public:
-    explicit DictionaryService(Lexicon &lexicon) : lexicon_(lexicon) {}
+    explicit DictionaryService(Lexicon &lexicon)
+        : lexicon_(lexicon)
+    {}
     // The entries of a word ([{"word", "phonetic", "phonetics", "meanings", ...}]),
     // or none when WordNet does not know it. `audioBase` + the encoded word + ".wav"
     // is the address of its sound.

@@ -16,28 +16,36 @@
 namespace vocaby {
 namespace {
 
-std::mt19937 &randomSource() {
+std::mt19937 &randomSource()
+{
     thread_local std::mt19937 rng{std::random_device{}()};
     return rng;
 }
 
-template <typename T>
-T parseChoice(const std::optional<std::string> &text, std::optional<T> (*parse)(const std::string &), T fallback) {
-    if (!text) return fallback;
+template<typename T>
+T parseChoice(const std::optional<std::string> &text, std::optional<T> (*parse)(const std::string &), T fallback)
+{
+    if (!text)
+        return fallback;
     std::optional<T> value = parse(*text);
-    if (!value) throw ServiceError::badRequest("error.request.invalid");
+    if (!value)
+        throw ServiceError::badRequest("error.request.invalid");
     return *value;
 }
 
 } // namespace
 
-ExamService::ExamService(Database &db, const LanguageModel *model) : db_(db) {
-    if (model && model->configured()) model_ = std::make_unique<ModelAssist>(*model);
+ExamService::ExamService(Database &db, const LanguageModel *model)
+    : db_(db)
+{
+    if (model && model->configured())
+        model_ = std::make_unique<ModelAssist>(*model);
 }
 
 ExamService::~ExamService() = default;
 
-Exam ExamService::make(const Caller &caller, const std::string &setId, const Request &request) {
+Exam ExamService::make(const Caller &caller, const std::string &setId, const Request &request)
+{
     Exam exam;
     exam.type = parseChoice(request.type, examKindFromWire, ExamKind::Mix);
     exam.language = parseChoice(request.language, examSideFromWire, ExamSide::Both);
@@ -49,11 +57,14 @@ Exam ExamService::make(const Caller &caller, const std::string &setId, const Req
         WordSet set = Ownership::ownSet(*tx, caller, setId);
         std::vector<Word> words =
             WordRepository(*tx).list(set.id, caller.userId, PageRequest{1, PageRequest::maxPageSize, "_id", false});
-        if (auto user = UserRepository(*tx).byId(caller.userId)) phrasing = user->language;
+        if (auto user = UserRepository(*tx).byId(caller.userId))
+            phrasing = user->language;
         ExamWriter writer(words, phrasing, randomSource());
-        if (writer.distinctWords() < ExamWriter::minWords) throw ServiceError::badRequest("error.exam.words");
+        if (writer.distinctWords() < ExamWriter::minWords)
+            throw ServiceError::badRequest("error.exam.words");
         exam.questions = writer.write(exam.type, exam.language);
-        if (exam.questions.empty()) throw ServiceError::badRequest("error.exam.words");
+        if (exam.questions.empty())
+            throw ServiceError::badRequest("error.exam.words");
         tx->commit();
     }
     // The model is asked outside any transaction: its answer may take seconds.

@@ -12,9 +12,11 @@ namespace vocaby {
 class ModelAssist;
 class LanguageModel;
 
-class ExamService {
+class ExamService
+{
 public:
-    struct Request {
+    struct Request
+    {
         std::optional<std::string> email;    // must be the caller's own when given
         std::optional<std::string> type;     // "mix" when none
         std::optional<std::string> language; // "both" when none

@@ -18,7 +18,8 @@ struct ExamPhrases;
 // asked text with its own or with a wrong partner. Texts are compared trimmed and
 // case-folded, so two options never look alike and "right" means right for any
 // word of the set with the same text.
-class ExamWriter {
+class ExamWriter
+{
 public:
     static constexpr std::size_t maxQuestions = 20;
     static constexpr std::size_t minWords = 4;
@@ -33,10 +34,12 @@ public:
     std::vector<ExamQuestion> write(ExamKind kind, ExamSide side);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         std::string word, meaning, wordKey, meaningKey;
     };
-    struct Label {
+    struct Label
+    {
         std::string key, text;
     };
 

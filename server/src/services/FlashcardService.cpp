@@ -11,9 +11,11 @@
 namespace vocaby {
 
 FlashcardService::Page FlashcardService::list(const Caller &caller, const std::optional<std::string> &setId,
-                                              const std::optional<bool> &passed, const PageRequest &page) {
+                                              const std::optional<bool> &passed, const PageRequest &page)
+{
     auto tx = db_.begin(false);
-    if (setId) Ownership::ownSet(*tx, caller, *setId);
+    if (setId)
+        Ownership::ownSet(*tx, caller, *setId);
     FlashcardRepository results(*tx);
     FlashcardRepository::Filter filter{caller.userId, setId, passed};
     Page out{results.list(filter, page), results.count(filter)};
@@ -23,11 +25,13 @@ FlashcardService::Page FlashcardService::list(const Caller &caller, const std::o
 
 FlashcardService::Recorded FlashcardService::record(const Caller &caller, const std::string &setId,
                                                     const std::string &wordId, bool passed,
-                                                    const std::optional<StudyDay> &zone) {
+                                                    const std::optional<StudyDay> &zone)
+{
     auto tx = db_.begin(true);
     Ownership::requireOwnSet(*tx, caller, setId);
     Word word = Ownership::ownWord(*tx, caller, wordId);
-    if (word.setId != setId) throw ServiceError::notFound("error.word.notfound");
+    if (word.setId != setId)
+        throw ServiceError::notFound("error.word.notfound");
     FlashcardRepository results(*tx);
     std::optional<FlashcardResult> before = results.find(wordId);
     std::string answerId = ObjectId::generate();
@@ -38,7 +42,8 @@ FlashcardService::Recorded FlashcardService::record(const Caller &caller, const 
     return out;
 }
 
-std::int64_t FlashcardService::resetSet(const Caller &caller, const std::string &setId) {
+std::int64_t FlashcardService::resetSet(const Caller &caller, const std::string &setId)
+{
     auto tx = db_.begin(true);
     Ownership::ownSet(*tx, caller, setId);
     std::int64_t removed = FlashcardRepository(*tx).removeBySet(setId);

@@ -9,17 +9,23 @@ namespace vocaby {
 
 class ReviewService;
 
-class FlashcardService {
+class FlashcardService
+{
 public:
-    struct Page {
+    struct Page
+    {
         std::vector<FlashcardResult> results;
         std::int64_t total = 0;
     };
-    struct Recorded {
+    struct Recorded
+    {
         FlashcardResult result;
         Json review; // the word's memory state after the answer
     };
-    FlashcardService(Database &db, ReviewService &review) : db_(db), review_(review) {}
+    FlashcardService(Database &db, ReviewService &review)
+        : db_(db)
+        , review_(review)
+    {}
     Page list(const Caller &caller, const std::optional<std::string> &setId, const std::optional<bool> &passed,
               const PageRequest &page);
     // Stores the answer, its history entry and the word's new memory state in one transaction;

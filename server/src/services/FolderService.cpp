@@ -10,16 +10,21 @@
 namespace vocaby {
 namespace {
 
-void validate(const FolderService::Input &in, bool creating) {
+void validate(const FolderService::Input &in, bool creating)
+{
     FormErrors form;
-    if (creating || in.title) ContentRules::text(form, "title", in.title.value_or(""), ContentRules::titleMax, true);
-    if (in.image) ContentRules::image(form, "image", *in.image);
+    if (creating || in.title)
+        ContentRules::text(form, "title", in.title.value_or(""), ContentRules::titleMax, true);
+    if (in.image)
+        ContentRules::image(form, "image", *in.image);
     if (in.description)
         ContentRules::text(form, "description", *in.description, ContentRules::descriptionMax, false);
     if (in.sets) {
         bool ok = in.sets->size() <= 10000;
-        for (const auto &id : *in.sets) ok = ok && ObjectId::isValid(id);
-        if (!ok) form.fail("sets", "", "error.id.invalid");
+        for (const auto &id : *in.sets)
+            ok = ok && ObjectId::isValid(id);
+        if (!ok)
+            form.fail("sets", "", "error.id.invalid");
     }
     form.throwIfFailed();
 }
@@ -27,7 +32,8 @@ void validate(const FolderService::Input &in, bool creating) {
 } // namespace
 
 FolderService::Page FolderService::list(const Caller &caller, const std::optional<std::string> &email,
-                                        const PageRequest &page) {
+                                        const PageRequest &page)
+{
     Ownership::requireOwnEmail(caller, email);
     auto tx = db_.begin(false);
     FolderRepository folders(*tx);
@@ -36,14 +42,16 @@ FolderService::Page FolderService::list(const Caller &caller, const std::optiona
     return result;
 }
 
-Folder FolderService::get(const Caller &caller, const std::string &id) {
+Folder FolderService::get(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(false);
     Folder folder = Ownership::ownFolder(*tx, caller, id);
     tx->commit();
     return folder;
 }
 
-Folder FolderService::create(const Caller &caller, const Input &input) {
+Folder FolderService::create(const Caller &caller, const Input &input)
+{
     Ownership::requireOwnEmail(caller, input.email);
     validate(input, true);
     auto tx = db_.begin(true);
@@ -57,7 +65,8 @@ Folder FolderService::create(const Caller &caller, const Input &input) {
     std::int64_t now = Clock::nowSeconds();
     folders.insert(folder, now);
     if (input.sets) {
-        for (const auto &setId : *input.sets) Ownership::ownSet(*tx, caller, setId);
+        for (const auto &setId : *input.sets)
+            Ownership::ownSet(*tx, caller, setId);
         folders.replaceSets(folder.id, *input.sets, now);
     }
     Folder stored = *folders.find(folder.id);
@@ -65,18 +74,23 @@ Folder FolderService::create(const Caller &caller, const Input &input) {
     return stored;
 }
 
-Folder FolderService::update(const Caller &caller, const std::string &id, const Input &input) {
+Folder FolderService::update(const Caller &caller, const std::string &id, const Input &input)
+{
     Ownership::requireOwnEmail(caller, input.email);
     validate(input, false);
     auto tx = db_.begin(true);
     Folder folder = Ownership::ownFolder(*tx, caller, id);
-    if (input.title) folder.title = *input.title;
-    if (input.image) folder.image = *input.image;
-    if (input.description) folder.description = *input.description;
+    if (input.title)
+        folder.title = *input.title;
+    if (input.image)
+        folder.image = *input.image;
+    if (input.description)
+        folder.description = *input.description;
     FolderRepository folders(*tx);
     folders.update(folder);
     if (input.sets) {
-        for (const auto &setId : *input.sets) Ownership::ownSet(*tx, caller, setId);
+        for (const auto &setId : *input.sets)
+            Ownership::ownSet(*tx, caller, setId);
         folders.replaceSets(folder.id, *input.sets, Clock::nowSeconds());
     }
     Folder stored = *folders.find(folder.id);
@@ -84,7 +98,8 @@ Folder FolderService::update(const Caller &caller, const std::string &id, const 
     return stored;
 }
 
-Folder FolderService::addSet(const Caller &caller, const std::string &folderId, const std::string &setId) {
+Folder FolderService::addSet(const Caller &caller, const std::string &folderId, const std::string &setId)
+{
     auto tx = db_.begin(true);
     Ownership::ownFolder(*tx, caller, folderId);
     Ownership::ownSet(*tx, caller, setId);
@@ -95,7 +110,8 @@ Folder FolderService::addSet(const Caller &caller, const std::string &folderId, 
     return stored;
 }
 
-Folder FolderService::removeSet(const Caller &caller, const std::string &folderId, const std::string &setId) {
+Folder FolderService::removeSet(const Caller &caller, const std::string &folderId, const std::string &setId)
+{
     auto tx = db_.begin(true);
     Ownership::ownFolder(*tx, caller, folderId);
     Ownership::ownSet(*tx, caller, setId);
@@ -106,7 +122,8 @@ Folder FolderService::removeSet(const Caller &caller, const std::string &folderI
     return stored;
 }
 
-void FolderService::remove(const Caller &caller, const std::string &id) {
+void FolderService::remove(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(true);
     Ownership::ownFolder(*tx, caller, id);
     FolderRepository(*tx).remove(id);

@@ -6,21 +6,26 @@
 
 namespace vocaby {
 
-class FolderService {
+class FolderService
+{
 public:
-    struct Input {
+    struct Input
+    {
         std::optional<std::string> title;
         std::optional<std::string> image;
         std::optional<std::string> description;
         std::optional<std::string> email;
         std::optional<std::vector<std::string>> sets;
     };
-    struct Page {
+    struct Page
+    {
         std::vector<Folder> folders;
         std::int64_t total = 0;
     };
 
-    explicit FolderService(Database &db) : db_(db) {}
+    explicit FolderService(Database &db)
+        : db_(db)
+    {}
     Page list(const Caller &caller, const std::optional<std::string> &email, const PageRequest &page);
     Folder get(const Caller &caller, const std::string &id);
     Folder create(const Caller &caller, const Input &input);

@@ -11,10 +11,12 @@ namespace vocaby {
 // whole days: an answer on the same day as the one before follows the short-term rule,
 // the interval comes from the stability and the desired retention, without fuzz.
 // "I know" is graded Good (3), "I don't know" Again (1).
-class Fsrs {
+class Fsrs
+{
 public:
     enum Grade { Again = 1, Hard = 2, Good = 3, Easy = 4 };
-    struct Memory {
+    struct Memory
+    {
         double stability = 0;
         double difficulty = 0;
     };
@@ -36,8 +38,7 @@ public:
     // The same in whole days, at least 1 and at most maxIntervalDays.
     std::int64_t intervalDays(double stability, double retention) const;
     // A word's state after an answer on study day `day`.
-    ReviewState answer(const std::optional<ReviewState> &before, std::int64_t day, bool passed,
-                       double retention) const;
+    ReviewState answer(const std::optional<ReviewState> &before, std::int64_t day, bool passed, double retention) const;
 
     // The parts of the model, each as published.
     double initialDifficulty(Grade grade) const;

@@ -8,7 +8,8 @@
 namespace vocaby {
 
 // What a verified Firebase identity token says about its user.
-struct VerifiedIdentity {
+struct VerifiedIdentity
+{
     std::string uid;
     std::string email;
     bool emailVerified = false;
@@ -18,7 +19,8 @@ struct VerifiedIdentity {
 
 // Checks a Firebase identity token (RS256 JWT): signature against the key set,
 // issuer https://securetoken.google.com/<project>, audience <project>, expiry and issue time.
-class IdentityTokenVerifier {
+class IdentityTokenVerifier
+{
 public:
     // Without a project or a key set every token is refused.
     IdentityTokenVerifier(std::string projectId, std::string keySetSource);

@@ -11,15 +11,18 @@ namespace vocaby {
 // found by the words of their English names, tags, group and subgroup; the
 // words "icon(s)", "emoji(s)" and "openmoji" match every picture. Skin-tone
 // variants are left out. Read-only after load, so safe across threads.
-class ImageLibrary {
+class ImageLibrary
+{
 public:
-    struct Picture {
+    struct Picture
+    {
         std::string hexcode; // file name without ".svg"
         std::string title;   // the English name
         std::vector<std::string> tags;
         std::vector<std::string> words; // lower-case search words
     };
-    struct Page {
+    struct Page
+    {
         std::vector<const Picture *> pictures;
         std::size_t total = 0;
         std::size_t pageCount = 0;

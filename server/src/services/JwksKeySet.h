@@ -12,7 +12,8 @@ namespace vocaby {
 // RSA public keys by key id, read from a JWKS document in a file or at an https address.
 // The file is re-read when it changes; the address is fetched again after an hour
 // or when an unknown key id turns up (at most once a minute).
-class JwksKeySet {
+class JwksKeySet
+{
 public:
     explicit JwksKeySet(std::string source);
     std::shared_ptr<EVP_PKEY> key(const std::string &kid);

@@ -8,12 +8,14 @@ namespace vocaby {
 
 // An OpenAI-compatible chat service asked for answers in JSON. The key is sent
 // as a bearer token and never appears in log lines or errors.
-class LanguageModel {
+class LanguageModel
+{
 public:
-    struct Settings {
-        std::string url;   // base address, "https://host/v1"; "/chat/completions" is added
+    struct Settings
+    {
+        std::string url; // base address, "https://host/v1"; "/chat/completions" is added
         std::string model;
-        std::string key;   // may be empty for local services
+        std::string key; // may be empty for local services
         int timeoutSeconds = 30;
     };
 

@@ -12,9 +12,12 @@ namespace vocaby {
 
 // The ai/* answers asked of a language model. Every answer is checked against
 // what the endpoint promises before it is used; none means "answer offline".
-class ModelAssist {
+class ModelAssist
+{
 public:
-    explicit ModelAssist(const LanguageModel &model) : model_(model) {}
+    explicit ModelAssist(const LanguageModel &model)
+        : model_(model)
+    {}
 
     // ai/dic fields: "meaning", "example_from", "example_to", "spelling", "synonyms", "type".
     std::optional<Json> dictionary(const std::string &word, const Language &from, const Language &to) const;

@@ -9,7 +9,8 @@ namespace vocaby {
 
 // Loads a record for a caller. Another user's private record answers exactly as a
 // missing one (404), so nobody learns which identifiers exist.
-class Ownership {
+class Ownership
+{
 public:
     static WordSet ownSet(DbTransaction &tx, const Caller &caller, const std::string &setId);
     // Own sets, and public sets of others.

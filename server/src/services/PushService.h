@@ -8,15 +8,18 @@ namespace vocaby {
 // of a signed-in user, renewed when older than the renewal age) and the queue
 // of messages that the hub delivers. Senders and the hub share only the
 // database, so a separate process (the admin command) can send.
-class PushService {
+class PushService
+{
 public:
-    struct Notification {
+    struct Notification
+    {
         std::string title;
         std::string body;
         std::string image; // picture address, may be empty
         std::string url;   // data "url", may be empty
     };
-    struct Queued {
+    struct Queued
+    {
         std::string id;
         std::string deviceToken;
         std::string userId;

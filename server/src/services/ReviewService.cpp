@@ -13,9 +13,11 @@
 
 namespace vocaby {
 
-Json ReviewService::Counts::toJson() const {
+Json ReviewService::Counts::toJson() const
+{
     Json list = Json::array();
-    for (const SetCount &s : sets) list.push_back({{"set_id", s.setId}, {"due", s.due}, {"new", s.fresh}});
+    for (const SetCount &s : sets)
+        list.push_back({{"set_id", s.setId}, {"due", s.due}, {"new", s.fresh}});
     Json j = Json::object();
     j["today"] = StudyDay::label(today);
     j["time_zone"] = settings.timeZone;
@@ -27,19 +29,23 @@ Json ReviewService::Counts::toJson() const {
     return j;
 }
 
-StudyDay ReviewService::studyDay(const ReviewSettings &settings, const std::optional<StudyDay> &zone) const {
-    if (zone) return *zone;
+StudyDay ReviewService::studyDay(const ReviewSettings &settings, const std::optional<StudyDay> &zone) const
+{
+    if (zone)
+        return *zone;
     return StudyDay::zone(settings.timeZone).value_or(StudyDay::utc());
 }
 
 std::int64_t ReviewService::newLeft(DbTransaction &tx, const std::string &userId, const ReviewSettings &settings,
-                                    std::int64_t today) const {
+                                    std::int64_t today) const
+{
     return std::max<std::int64_t>(0, settings.newPerDay - ReviewRepository(tx).firstAnsweredOn(userId, today));
 }
 
 Json ReviewService::recordAnswer(DbTransaction &tx, const std::string &userId, const Word &word, bool passed,
                                  std::int64_t nowMillis, const std::optional<StudyDay> &zone,
-                                 const std::string &answerId, const std::optional<FlashcardResult> &resultBefore) {
+                                 const std::string &answerId, const std::optional<FlashcardResult> &resultBefore)
+{
     ReviewSettingsRepository settingsRepo(tx);
     ReviewSettings settings = settingsRepo.get(userId);
     if (zone && zone->name() != settings.timeZone) {
@@ -55,11 +61,13 @@ Json ReviewService::recordAnswer(DbTransaction &tx, const std::string &userId, c
     return ReviewState::toJson(&after, today);
 }
 
-ReviewService::Counts ReviewService::counts(const Caller &caller, const std::optional<StudyDay> &zone) {
+ReviewService::Counts ReviewService::counts(const Caller &caller, const std::optional<StudyDay> &zone)
+{
     auto tx = db_.begin(false);
     Counts out;
     out.settings = ReviewSettingsRepository(*tx).get(caller.userId);
-    if (zone) out.settings.timeZone = zone->name();
+    if (zone)
+        out.settings.timeZone = zone->name();
     out.today = studyDay(out.settings, zone).dayOf(Clock::nowMillis());
     out.newToday = ReviewRepository(*tx).firstAnsweredOn(caller.userId, out.today);
     std::int64_t left = std::max<std::int64_t>(0, out.settings.newPerDay - out.newToday);
@@ -69,7 +77,8 @@ ReviewService::Counts ReviewService::counts(const Caller &caller, const std::opt
         out.due += set.due;
         unseen += set.unseen;
         std::int64_t fresh = std::min(set.unseen, left);
-        if (set.due > 0 || fresh > 0) out.sets.push_back({set.setId, set.due, fresh});
+        if (set.due > 0 || fresh > 0)
+            out.sets.push_back({set.setId, set.due, fresh});
     }
     out.fresh = std::min(unseen, left);
     tx->commit();
@@ -77,10 +86,11 @@ ReviewService::Counts ReviewService::counts(const Caller &caller, const std::opt
 }
 
 std::int64_t ReviewService::eachDue(const Caller &caller, const std::optional<std::string> &setId,
-                                    const std::optional<StudyDay> &zone, const PageRequest &page,
-                                    const Visit &visit) {
+                                    const std::optional<StudyDay> &zone, const PageRequest &page, const Visit &visit)
+{
     auto tx = db_.begin(false);
-    if (setId) Ownership::requireOwnSet(*tx, caller, *setId);
+    if (setId)
+        Ownership::requireOwnSet(*tx, caller, *setId);
     ReviewSettings settings = ReviewSettingsRepository(*tx).get(caller.userId);
     std::int64_t today = studyDay(settings, zone).dayOf(Clock::nowMillis());
     ReviewRepository states(*tx);
@@ -106,40 +116,50 @@ std::int64_t ReviewService::eachDue(const Caller &caller, const std::optional<st
     return due + fresh;
 }
 
-Json ReviewService::undo(const Caller &caller) {
+Json ReviewService::undo(const Caller &caller)
+{
     auto tx = db_.begin(true);
     std::optional<AnswerUndo> undo = AnswerUndoRepository(*tx).take(caller.userId);
-    if (!undo) throw ServiceError::notFound("error.undo.none");
+    if (!undo)
+        throw ServiceError::notFound("error.undo.none");
     FlashcardRepository(*tx).restore(undo->wordId, undo->resultBefore, undo->answerId);
     ReviewRepository states(*tx);
-    if (undo->stateBefore) states.save(undo->wordId, caller.userId, undo->setId, *undo->stateBefore);
-    else states.remove(undo->wordId);
+    if (undo->stateBefore)
+        states.save(undo->wordId, caller.userId, undo->setId, *undo->stateBefore);
+    else
+        states.remove(undo->wordId);
     ReviewSettings settings = ReviewSettingsRepository(*tx).get(caller.userId);
     std::int64_t today = studyDay(settings, std::nullopt).dayOf(Clock::nowMillis());
     tx->commit();
 
     Json j = Json::object();
-    j["answer"] = {{"_id", undo->answerId}, {"set_id", undo->setId}, {"word_id", undo->wordId}, {"passed", undo->passed}};
+    j["answer"] = {
+        {"_id", undo->answerId}, {"set_id", undo->setId}, {"word_id", undo->wordId}, {"passed", undo->passed}};
     j["result"] = undo->resultBefore ? undo->resultBefore->toJson() : Json(nullptr);
     j["review"] = ReviewState::toJson(undo->stateBefore ? &*undo->stateBefore : nullptr, today);
     return j;
 }
 
-ReviewSettings ReviewService::settings(const Caller &caller) {
+ReviewSettings ReviewService::settings(const Caller &caller)
+{
     auto tx = db_.begin(false);
     ReviewSettings settings = ReviewSettingsRepository(*tx).get(caller.userId);
     tx->commit();
     return settings;
 }
 
-ReviewSettings ReviewService::changeSettings(const Caller &caller, const SettingsChange &change) {
+ReviewSettings ReviewService::changeSettings(const Caller &caller, const SettingsChange &change)
+{
     auto tx = db_.begin(true);
     ReviewSettingsRepository repo(*tx);
     ReviewSettings settings = repo.get(caller.userId);
-    if (change.timeZone) settings.timeZone = *change.timeZone;
-    if (change.newPerDay) settings.newPerDay = *change.newPerDay;
+    if (change.timeZone)
+        settings.timeZone = *change.timeZone;
+    if (change.newPerDay)
+        settings.newPerDay = *change.newPerDay;
     bool retentionChanged = change.desiredRetention && *change.desiredRetention != settings.desiredRetention;
-    if (change.desiredRetention) settings.desiredRetention = *change.desiredRetention;
+    if (change.desiredRetention)
+        settings.desiredRetention = *change.desiredRetention;
     repo.save(caller.userId, settings);
     if (retentionChanged) {
         // The intervals follow the new retention from each word's last answer on.
@@ -148,13 +168,15 @@ ReviewSettings ReviewService::changeSettings(const Caller &caller, const Setting
         states.eachOfUser(caller.userId, [&](const std::string &wordId, const std::string &, const ReviewState &s) {
             due.emplace_back(wordId, s.lastDay + fsrs_.intervalDays(s.stability, settings.desiredRetention));
         });
-        for (const auto &[wordId, day] : due) states.setDueDay(wordId, day);
+        for (const auto &[wordId, day] : due)
+            states.setDueDay(wordId, day);
     }
     tx->commit();
     return settings;
 }
 
-StudyHistory ReviewService::history(const Caller &caller, const std::optional<StudyDay> &zone) {
+StudyHistory ReviewService::history(const Caller &caller, const std::optional<StudyDay> &zone)
+{
     auto tx = db_.begin(false);
     ReviewSettings settings = ReviewSettingsRepository(*tx).get(caller.userId);
     StudyDay calendar = studyDay(settings, zone);
@@ -173,7 +195,8 @@ StudyHistory ReviewService::history(const Caller &caller, const std::optional<St
         out.count(day, passed);
         if (state && day > state->lastDay && day >= state->dueDay && day >= firstRetentionDay && day <= out.today) {
             ++out.reviews;
-            if (passed) ++out.reviewsPassed;
+            if (passed)
+                ++out.reviewsPassed;
         }
         state = fsrs_.answer(state, day, passed, settings.desiredRetention);
     });
@@ -181,8 +204,10 @@ StudyHistory ReviewService::history(const Caller &caller, const std::optional<St
     return out;
 }
 
-void ReviewService::seedFromHistory(DbTransaction &tx) {
-    struct Replayed {
+void ReviewService::seedFromHistory(DbTransaction &tx)
+{
+    struct Replayed
+    {
         std::string wordId, userId, setId;
         std::optional<ReviewState> state;
     };
@@ -198,7 +223,8 @@ void ReviewService::seedFromHistory(DbTransaction &tx) {
                 w.state = fsrs.answer(w.state, utc.dayOf(row.integer(4)), row.integer(3) != 0, Fsrs::defaultRetention);
             });
     ReviewRepository states(tx);
-    for (const Replayed &w : words) states.save(w.wordId, w.userId, w.setId, *w.state);
+    for (const Replayed &w : words)
+        states.save(w.wordId, w.userId, w.setId, *w.state);
 }
 
 } // namespace vocaby

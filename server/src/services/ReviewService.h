@@ -17,14 +17,17 @@ namespace vocaby {
 // Spaced review: keeps each answered word's memory state with FSRS-6, counts and lists
 // the words due on the learner's study day (plus new words up to a daily cap), takes the
 // last answer back, and holds the learner's scheduling settings.
-class ReviewService {
+class ReviewService
+{
 public:
-    struct SetCount {
+    struct SetCount
+    {
         std::string setId;
         std::int64_t due = 0;
         std::int64_t fresh = 0; // new words the review would bring today
     };
-    struct Counts {
+    struct Counts
+    {
         std::int64_t today = 0;
         ReviewSettings settings;
         std::int64_t due = 0;
@@ -33,7 +36,8 @@ public:
         std::vector<SetCount> sets;
         Json toJson() const;
     };
-    struct SettingsChange {
+    struct SettingsChange
+    {
         std::optional<std::string> timeZone;
         std::optional<double> desiredRetention;
         std::optional<std::int64_t> newPerDay;
@@ -41,7 +45,10 @@ public:
     // A listed word and its state (none: a new word) on study day `today`.
     using Visit = std::function<void(const WordView &, const ReviewState *state, std::int64_t today)>;
 
-    explicit ReviewService(Database &db, Fsrs fsrs = Fsrs()) : db_(db), fsrs_(fsrs) {}
+    explicit ReviewService(Database &db, Fsrs fsrs = Fsrs())
+        : db_(db)
+        , fsrs_(fsrs)
+    {}
 
     // Inside the transaction of an answer (FlashcardService): the word's state after it and
     // what takes it back; the time zone, when the client sent one, is kept as the learner's.

@@ -6,7 +6,8 @@ namespace vocaby {
 
 // Issues, checks and revokes session tokens, and recognises the client token.
 // Tokens are random; only their SHA-256 reaches the database.
-class SessionService {
+class SessionService
+{
 public:
     SessionService(Database &db, std::string clientToken);
     bool isClientToken(const std::string &bearer) const;

@@ -12,13 +12,17 @@
 namespace vocaby {
 namespace {
 
-void validate(const SetService::Input &in, bool creating) {
+void validate(const SetService::Input &in, bool creating)
+{
     FormErrors form;
-    if (creating || in.title) ContentRules::text(form, "title", in.title.value_or(""), ContentRules::titleMax, true);
+    if (creating || in.title)
+        ContentRules::text(form, "title", in.title.value_or(""), ContentRules::titleMax, true);
     if (in.description)
         ContentRules::text(form, "description", *in.description, ContentRules::descriptionMax, false);
-    if (creating || in.from) ContentRules::language(form, "from", in.from.value_or(""));
-    if (creating || in.to) ContentRules::language(form, "to", in.to.value_or(""));
+    if (creating || in.from)
+        ContentRules::language(form, "from", in.from.value_or(""));
+    if (creating || in.to)
+        ContentRules::language(form, "to", in.to.value_or(""));
     if (in.folder && !in.folder->empty() && !ObjectId::isValid(*in.folder))
         form.fail("folder", "", "error.id.invalid");
     form.throwIfFailed();
@@ -26,14 +30,16 @@ void validate(const SetService::Input &in, bool creating) {
 
 } // namespace
 
-SetService::Page SetService::list(const Caller &caller, const Query &query, const PageRequest &page) {
+SetService::Page SetService::list(const Caller &caller, const Query &query, const PageRequest &page)
+{
     Ownership::requireOwnEmail(caller, query.email);
     SetRepository::Filter filter;
     filter.isPublic = query.isPublic;
     filter.from = query.from;
     filter.to = query.to;
     // Without "is_public=true" a caller only ever lists the own sets.
-    if (!query.isPublic || !*query.isPublic || query.email) filter.ownerId = caller.userId;
+    if (!query.isPublic || !*query.isPublic || query.email)
+        filter.ownerId = caller.userId;
     auto tx = db_.begin(false);
     SetRepository sets(*tx);
     Page result{sets.list(filter, page), sets.count(filter)};
@@ -41,19 +47,22 @@ SetService::Page SetService::list(const Caller &caller, const Query &query, cons
     return result;
 }
 
-WordSet SetService::get(const Caller &caller, const std::string &id) {
+WordSet SetService::get(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(false);
     WordSet set = Ownership::readableSet(*tx, caller, id);
     tx->commit();
     return set;
 }
 
-WordSet SetService::create(const Caller &caller, const Input &input) {
+WordSet SetService::create(const Caller &caller, const Input &input)
+{
     Ownership::requireOwnEmail(caller, input.email);
     validate(input, true);
     auto tx = db_.begin(true);
     std::optional<std::string> folderId;
-    if (input.folder && !input.folder->empty()) folderId = Ownership::ownFolder(*tx, caller, *input.folder).id;
+    if (input.folder && !input.folder->empty())
+        folderId = Ownership::ownFolder(*tx, caller, *input.folder).id;
     WordSet set;
     set.id = ObjectId::generate();
     set.userId = caller.userId;
@@ -65,22 +74,29 @@ WordSet SetService::create(const Caller &caller, const Input &input) {
     SetRepository sets(*tx);
     std::int64_t now = Clock::nowSeconds();
     sets.insert(set, now);
-    if (folderId) FolderRepository(*tx).addSet(*folderId, set.id, now);
+    if (folderId)
+        FolderRepository(*tx).addSet(*folderId, set.id, now);
     WordSet stored = *sets.find(set.id);
     tx->commit();
     return stored;
 }
 
-WordSet SetService::update(const Caller &caller, const std::string &id, const Input &input) {
+WordSet SetService::update(const Caller &caller, const std::string &id, const Input &input)
+{
     Ownership::requireOwnEmail(caller, input.email);
     validate(input, false);
     auto tx = db_.begin(true);
     WordSet set = Ownership::ownSet(*tx, caller, id);
-    if (input.title) set.title = *input.title;
-    if (input.description) set.description = *input.description;
-    if (input.from) set.from = *input.from;
-    if (input.to) set.to = *input.to;
-    if (input.isPublic) set.isPublic = *input.isPublic;
+    if (input.title)
+        set.title = *input.title;
+    if (input.description)
+        set.description = *input.description;
+    if (input.from)
+        set.from = *input.from;
+    if (input.to)
+        set.to = *input.to;
+    if (input.isPublic)
+        set.isPublic = *input.isPublic;
     SetRepository sets(*tx);
     sets.update(set);
     if (input.folder && !input.folder->empty())
@@ -90,14 +106,16 @@ WordSet SetService::update(const Caller &caller, const std::string &id, const In
     return stored;
 }
 
-void SetService::remove(const Caller &caller, const std::string &id) {
+void SetService::remove(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(true);
     Ownership::ownSet(*tx, caller, id);
     SetRepository(*tx).remove(id);
     tx->commit();
 }
 
-WordSet SetService::copy(const Caller &caller, const std::string &id, const std::optional<std::string> &email) {
+WordSet SetService::copy(const Caller &caller, const std::string &id, const std::optional<std::string> &email)
+{
     Ownership::requireOwnEmail(caller, email);
     auto tx = db_.begin(true);
     WordSet source = Ownership::readableSet(*tx, caller, id);

@@ -6,16 +6,19 @@
 
 namespace vocaby {
 
-class SetService {
+class SetService
+{
 public:
-    struct Query {
+    struct Query
+    {
         std::optional<std::string> email;
         std::optional<bool> isPublic;
         std::optional<std::string> from;
         std::optional<std::string> to;
     };
     // Members that were sent; a missing member keeps its stored value on update.
-    struct Input {
+    struct Input
+    {
         std::optional<std::string> title;
         std::optional<std::string> description;
         std::optional<std::string> email;
@@ -24,12 +27,15 @@ public:
         std::optional<bool> isPublic;
         std::optional<std::string> folder;
     };
-    struct Page {
+    struct Page
+    {
         std::vector<WordSet> sets;
         std::int64_t total = 0;
     };
 
-    explicit SetService(Database &db) : db_(db) {}
+    explicit SetService(Database &db)
+        : db_(db)
+    {}
     Page list(const Caller &caller, const Query &query, const PageRequest &page);
     WordSet get(const Caller &caller, const std::string &id);
     WordSet create(const Caller &caller, const Input &input);

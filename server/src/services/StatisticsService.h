@@ -5,9 +5,12 @@
 
 namespace vocaby {
 
-class StatisticsService {
+class StatisticsService
+{
 public:
-    explicit StatisticsService(Database &db) : db_(db) {}
+    explicit StatisticsService(Database &db)
+        : db_(db)
+    {}
     // The caller's own statistics; the chart covers the last `days` calendar days.
     Statistics forUser(const Caller &caller, const std::string &userId);
     static constexpr int days = 30;

@@ -14,23 +14,31 @@
 namespace vocaby {
 namespace {
 
-void validate(const WordService::Input &in, bool creating) {
+void validate(const WordService::Input &in, bool creating)
+{
     FormErrors form;
-    if (creating || in.word) ContentRules::text(form, "word", in.word.value_or(""), ContentRules::wordMax, true);
+    if (creating || in.word)
+        ContentRules::text(form, "word", in.word.value_or(""), ContentRules::wordMax, true);
     if (creating || in.meaning)
         ContentRules::text(form, "meaning", in.meaning.value_or(""), ContentRules::wordMax, true);
     if (creating || in.setId) {
-        if (!ObjectId::isValid(in.setId.value_or(""))) form.fail("set_id", "", "error.id.invalid");
-        else form.ok("set_id", *in.setId);
+        if (!ObjectId::isValid(in.setId.value_or("")))
+            form.fail("set_id", "", "error.id.invalid");
+        else
+            form.ok("set_id", *in.setId);
     }
-    if (in.from) ContentRules::language(form, "from", *in.from);
-    if (in.to) ContentRules::language(form, "to", *in.to);
-    if (in.image) ContentRules::image(form, "image", *in.image);
+    if (in.from)
+        ContentRules::language(form, "from", *in.from);
+    if (in.to)
+        ContentRules::language(form, "to", *in.to);
+    if (in.image)
+        ContentRules::image(form, "image", *in.image);
     form.throwIfFailed();
 }
 
 // A new word of the set from a checked input; the set's languages unless given.
-Word newWord(const Caller &caller, const WordSet &set, const WordService::Input &input) {
+Word newWord(const Caller &caller, const WordSet &set, const WordService::Input &input)
+{
     Word word;
     word.id = ObjectId::generate();
     word.setId = set.id;
@@ -46,18 +54,20 @@ Word newWord(const Caller &caller, const WordSet &set, const WordService::Input 
 } // namespace
 
 WordService::Page WordService::list(const Caller &caller, const std::optional<std::string> &setId,
-                                    const PageRequest &page) {
+                                    const PageRequest &page)
+{
     Page result;
-    result.total = eachInList(caller, setId, page, [&result](const WordView &word) {
-        result.words.push_back(word.copy());
-    });
+    result.total =
+        eachInList(caller, setId, page, [&result](const WordView &word) { result.words.push_back(word.copy()); });
     return result;
 }
 
 std::int64_t WordService::eachInList(const Caller &caller, const std::optional<std::string> &setId,
-                                     const PageRequest &page, const std::function<void(const WordView &)> &visit) {
+                                     const PageRequest &page, const std::function<void(const WordView &)> &visit)
+{
     auto tx = db_.begin(false);
-    if (setId) Ownership::requireReadableSet(*tx, caller, *setId);
+    if (setId)
+        Ownership::requireReadableSet(*tx, caller, *setId);
     WordRepository words(*tx);
     std::int64_t read = 0;
     words.eachInList(setId, caller.userId, page, [&](const WordView &word) {
@@ -65,21 +75,22 @@ std::int64_t WordService::eachInList(const Caller &caller, const std::optional<s
         visit(word);
     });
     // A page that is not full is the last one: it tells the total without counting again.
-    std::int64_t total = read < page.pageSize && (read > 0 || page.offset() == 0)
-                             ? page.offset() + read
-                             : words.count(setId, caller.userId);
+    std::int64_t total = read < page.pageSize && (read > 0 || page.offset() == 0) ? page.offset() + read
+                                                                                  : words.count(setId, caller.userId);
     tx->commit();
     return total;
 }
 
-Word WordService::get(const Caller &caller, const std::string &id) {
+Word WordService::get(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(false);
     Word word = Ownership::ownWord(*tx, caller, id);
     tx->commit();
     return word;
 }
 
-Word WordService::create(const Caller &caller, const Input &input) {
+Word WordService::create(const Caller &caller, const Input &input)
+{
     validate(input, true);
     auto tx = db_.begin(true);
     WordSet set = Ownership::ownSet(*tx, caller, *input.setId);
@@ -90,13 +101,15 @@ Word WordService::create(const Caller &caller, const Input &input) {
 }
 
 std::vector<WordService::Outcome> WordService::createAll(const Caller &caller, const std::string &setId,
-                                                         const std::vector<Entry> &entries) {
+                                                         const std::vector<Entry> &entries)
+{
     if (!ObjectId::isValid(setId)) {
         FormErrors form;
         form.fail("set_id", setId, "error.id.invalid");
         form.throwIfFailed();
     }
-    if (entries.size() > batchMax) throw ServiceError(413, "error.body.large");
+    if (entries.size() > batchMax)
+        throw ServiceError(413, "error.body.large");
     auto tx = db_.begin(true);
     WordSet set = Ownership::ownSet(*tx, caller, setId);
     WordRepository words(*tx);
@@ -127,7 +140,8 @@ std::vector<WordService::Outcome> WordService::createAll(const Caller &caller, c
     return outcomes;
 }
 
-Word WordService::update(const Caller &caller, const std::string &id, const Input &input) {
+Word WordService::update(const Caller &caller, const std::string &id, const Input &input)
+{
     validate(input, false);
     auto tx = db_.begin(true);
     Word word = Ownership::ownWord(*tx, caller, id);
@@ -140,20 +154,28 @@ Word WordService::update(const Caller &caller, const std::string &id, const Inpu
         ReviewRepository(*tx).moveWord(word.id, target.id);
         AnswerUndoRepository(*tx).clear(caller.userId); // its result is gone, not to come back
         word.setId = target.id;
-        if (!input.from) word.from = target.from;
-        if (!input.to) word.to = target.to;
+        if (!input.from)
+            word.from = target.from;
+        if (!input.to)
+            word.to = target.to;
     }
-    if (input.word) word.word = *input.word;
-    if (input.meaning) word.meaning = *input.meaning;
-    if (input.from) word.from = *input.from;
-    if (input.to) word.to = *input.to;
-    if (input.image) word.image = *input.image;
+    if (input.word)
+        word.word = *input.word;
+    if (input.meaning)
+        word.meaning = *input.meaning;
+    if (input.from)
+        word.from = *input.from;
+    if (input.to)
+        word.to = *input.to;
+    if (input.image)
+        word.image = *input.image;
     WordRepository(*tx).update(word);
     tx->commit();
     return word;
 }
 
-void WordService::remove(const Caller &caller, const std::string &id) {
+void WordService::remove(const Caller &caller, const std::string &id)
+{
     auto tx = db_.begin(true);
     Ownership::ownWord(*tx, caller, id);
     WordRepository(*tx).remove(id);
@@ -161,7 +183,8 @@ void WordService::remove(const Caller &caller, const std::string &id) {
 }
 
 WordService::Page WordService::search(const Caller &caller, const std::optional<std::string> &email,
-                                      const std::string &text, const PageRequest &page) {
+                                      const std::string &text, const PageRequest &page)
+{
     Ownership::requireOwnEmail(caller, email);
     if (Text::length(text) > searchMax) {
         FormErrors form;
@@ -178,11 +201,13 @@ WordService::Page WordService::search(const Caller &caller, const std::optional<
 }
 
 std::vector<std::string> WordService::publicMeanings(const std::vector<std::string> &foldedForms,
-                                                     const std::string &from, const std::string &to) {
+                                                     const std::string &from, const std::string &to)
+{
     auto tx = db_.begin(false);
     WordRepository words(*tx);
     std::vector<std::string> out;
-    for (auto &[text, learners] : words.publicMeanings(foldedForms, from, to)) out.push_back(std::move(text));
+    for (auto &[text, learners] : words.publicMeanings(foldedForms, from, to))
+        out.push_back(std::move(text));
     tx->commit();
     return out;
 }

@@ -11,9 +11,11 @@
 
 namespace vocaby {
 
-class WordService {
+class WordService
+{
 public:
-    struct Input {
+    struct Input
+    {
         std::optional<std::string> word;
         std::optional<std::string> meaning;
         std::optional<std::string> setId;
@@ -21,22 +23,27 @@ public:
         std::optional<std::string> to;
         std::optional<std::string> image;
     };
-    struct Page {
+    struct Page
+    {
         std::vector<Word> words;
         std::int64_t total = 0;
     };
     // One word of createAll: what was read of it, or why it could not be read.
-    struct Entry {
+    struct Entry
+    {
         Input input;
         std::optional<ServiceError> refusal;
     };
     // What became of one entry: the stored word, or why it was refused.
-    struct Outcome {
+    struct Outcome
+    {
         std::optional<Word> word;
         std::optional<ServiceError> refusal;
     };
 
-    explicit WordService(Database &db) : db_(db) {}
+    explicit WordService(Database &db)
+        : db_(db)
+    {}
     // The words of a readable set, or all the caller's words without a set.
     Page list(const Caller &caller, const std::optional<std::string> &setId, const PageRequest &page);
     // The same page, each word visited as it is read; returns the number of all the words.

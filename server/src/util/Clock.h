@@ -4,7 +4,8 @@
 
 namespace vocaby {
 
-class Clock {
+class Clock
+{
 public:
     static std::int64_t nowSeconds();
     static std::int64_t nowMillis();

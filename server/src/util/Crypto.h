@@ -5,12 +5,13 @@
 namespace vocaby {
 
 // Thin wrappers over libsodium for random tokens, hashing and passwords.
-class Crypto {
+class Crypto
+{
 public:
     static void init();
     static std::string randomBytes(std::size_t count);
-    static std::string base64(std::string_view bytes);       // standard alphabet, padded
-    static std::string base64Url(std::string_view bytes);    // URL-safe, unpadded
+    static std::string base64(std::string_view bytes);    // standard alphabet, padded
+    static std::string base64Url(std::string_view bytes); // URL-safe, unpadded
     static bool base64UrlDecode(std::string_view text, std::string &out);
     static bool base64Decode(std::string_view text, std::string &out); // standard alphabet, padded
     // A random token of `bytes` random bytes in URL-safe Base64.

@@ -7,7 +7,8 @@
 namespace vocaby {
 
 // Reading the server's data files, and making its own folders.
-class Files {
+class Files
+{
 public:
     // Creates `path` and its parents, the last one open to this user alone. A folder
     // that is already there keeps its permissions: a server pointed at a shared
@@ -20,12 +21,15 @@ public:
     static void eachLine(std::string_view text, const std::function<void(std::string_view)> &line);
     // The file read with T::parse, or none when it cannot be read or yields
     // nothing (T::size() is 0).
-    template <class T>
-    static std::optional<T> parsed(const std::string &path) {
+    template<class T>
+    static std::optional<T> parsed(const std::string &path)
+    {
         std::optional<std::string> text = read(path);
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         T value = T::parse(*text);
-        if (value.size() == 0) return std::nullopt;
+        if (value.size() == 0)
+            return std::nullopt;
         return value;
     }
 };

@@ -5,7 +5,8 @@
 namespace vocaby {
 
 // Host names and addresses as they appear in options and URLs.
-class HostName {
+class HostName
+{
 public:
     // True when the host can only be reached from this machine: "localhost",
     // 127.0.0.0/8, ::1 and IPv4-mapped 127.x (IPv6 may be given in brackets).

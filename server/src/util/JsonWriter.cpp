@@ -18,27 +18,36 @@ constexpr unsigned char kEscape[128] = {
 
 // Whether any of the eight bytes in `word` needs a look: a control character, '"', '\\'
 // or a byte of a multi-byte sequence.
-bool needsLook(std::uint64_t word) {
+bool needsLook(std::uint64_t word)
+{
     constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
     auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
     std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
     return ((word & highs) | below0x20 | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * '\\'))) != 0;
 }
 
-char shortEscape(unsigned char c) {
+char shortEscape(unsigned char c)
+{
     switch (c) {
-    case '\b': return 'b';
-    case '\t': return 't';
-    case '\n': return 'n';
-    case '\f': return 'f';
-    case '\r': return 'r';
-    default: return static_cast<char>(c); // '"' and '\\'
+    case '\b':
+        return 'b';
+    case '\t':
+        return 't';
+    case '\n':
+        return 'n';
+    case '\f':
+        return 'f';
+    case '\r':
+        return 'r';
+    default:
+        return static_cast<char>(c); // '"' and '\\'
     }
 }
 
 } // namespace
 
-void JsonWriter::quote(std::string &out, std::string_view text) {
+void JsonWriter::quote(std::string &out, std::string_view text)
+{
     const std::size_t start = out.size();
     out.push_back('"');
     std::size_t run = 0; // first byte not yet copied
@@ -83,44 +92,51 @@ void JsonWriter::quote(std::string &out, std::string_view text) {
     out.push_back('"');
 }
 
-void JsonWriter::separate() {
+void JsonWriter::separate()
+{
     if (afterKey_) {
         afterKey_ = false;
         return;
     }
     if (!filled_.empty()) {
-        if (filled_.back()) out_.push_back(',');
+        if (filled_.back())
+            out_.push_back(',');
         filled_.back() = true;
     }
 }
 
-JsonWriter &JsonWriter::beginObject() {
+JsonWriter &JsonWriter::beginObject()
+{
     separate();
     out_.push_back('{');
     filled_.push_back(false);
     return *this;
 }
 
-JsonWriter &JsonWriter::endObject() {
+JsonWriter &JsonWriter::endObject()
+{
     filled_.pop_back();
     out_.push_back('}');
     return *this;
 }
 
-JsonWriter &JsonWriter::beginArray() {
+JsonWriter &JsonWriter::beginArray()
+{
     separate();
     out_.push_back('[');
     filled_.push_back(false);
     return *this;
 }
 
-JsonWriter &JsonWriter::endArray() {
+JsonWriter &JsonWriter::endArray()
+{
     filled_.pop_back();
     out_.push_back(']');
     return *this;
 }
 
-JsonWriter &JsonWriter::key(std::string_view name) {
+JsonWriter &JsonWriter::key(std::string_view name)
+{
     separate();
     quote(out_, name);
     out_.push_back(':');
@@ -128,13 +144,15 @@ JsonWriter &JsonWriter::key(std::string_view name) {
     return *this;
 }
 
-JsonWriter &JsonWriter::string(std::string_view text) {
+JsonWriter &JsonWriter::string(std::string_view text)
+{
     separate();
     quote(out_, text);
     return *this;
 }
 
-JsonWriter &JsonWriter::integer(std::int64_t value) {
+JsonWriter &JsonWriter::integer(std::int64_t value)
+{
     separate();
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -142,13 +160,15 @@ JsonWriter &JsonWriter::integer(std::int64_t value) {
     return *this;
 }
 
-JsonWriter &JsonWriter::boolean(bool value) {
+JsonWriter &JsonWriter::boolean(bool value)
+{
     separate();
     out_.append(value ? "true" : "false");
     return *this;
 }
 
-JsonWriter &JsonWriter::value(const Json &json) {
+JsonWriter &JsonWriter::value(const Json &json)
+{
     separate();
     out_ += json.dump(-1, ' ', false, Json::error_handler_t::replace);
     return *this;

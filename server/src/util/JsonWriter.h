@@ -12,9 +12,12 @@ namespace vocaby {
 // `replace` error handler writes it (no spaces, UTF-8 kept as it is, `"` `\` and control
 // characters escaped, malformed UTF-8 replaced by U+FFFD), without building a tree first:
 // for replies of thousands of records.
-class JsonWriter {
+class JsonWriter
+{
 public:
-    explicit JsonWriter(std::string &out) : out_(out) {}
+    explicit JsonWriter(std::string &out)
+        : out_(out)
+    {}
     JsonWriter &beginObject();
     JsonWriter &endObject();
     JsonWriter &beginArray();

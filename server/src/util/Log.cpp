@@ -11,11 +11,12 @@ namespace {
 std::mutex logMutex;
 std::atomic<bool> quietLog{false};
 
-void write(const char *level, const char *category, const std::string &text) {
+void write(const char *level, const char *category, const std::string &text)
+{
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
-    int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    int ms =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char stamp[32];
@@ -26,12 +27,20 @@ void write(const char *level, const char *category, const std::string &text) {
 }
 } // namespace
 
-void Log::info(const char *category, const std::string &text) {
-    if (!quietLog) write("info", category, text);
+void Log::info(const char *category, const std::string &text)
+{
+    if (!quietLog)
+        write("info", category, text);
 }
 
-void Log::error(const char *category, const std::string &text) { write("error", category, text); }
+void Log::error(const char *category, const std::string &text)
+{
+    write("error", category, text);
+}
 
-void Log::setQuiet(bool quiet) { quietLog = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    quietLog = quiet;
+}
 
 } // namespace vocaby

@@ -5,7 +5,8 @@ namespace vocaby {
 
 // Log lines on standard error, one per event, by category ("vocaby.http", "vocaby.store", ...).
 // Callers never pass passwords or tokens.
-class Log {
+class Log
+{
 public:
     static void info(const char *category, const std::string &text);
     static void error(const char *category, const std::string &text);

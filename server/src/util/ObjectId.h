@@ -7,7 +7,8 @@ namespace vocaby {
 
 // MongoDB-style 12-byte identifiers written as 24 lower-case hex digits:
 // 4 bytes creation time (seconds, big-endian), 5 bytes per process, 3 bytes counter.
-class ObjectId {
+class ObjectId
+{
 public:
     static std::string generate();
     static std::string generateAt(std::uint32_t seconds);

@@ -12,7 +12,8 @@ namespace vocaby {
 // A learner's study days: the local calendar of their time zone, each day starting at
 // 4 a.m. (an answer at 2 a.m. still counts for the evening before). Days are numbered
 // from 1970-01-01. Daylight-saving changes come from the system's time zone database.
-class StudyDay {
+class StudyDay
+{
 public:
     static constexpr int rolloverHour = 4;
     // An IANA name ("Europe/Berlin"), "UTC", or a fixed offset from UTC ("+03:30", "-0500",

@@ -6,7 +6,8 @@
 namespace vocaby {
 
 // Text helpers that work on UTF-8.
-class Text {
+class Text
+{
 public:
     static bool isValidUtf8(std::string_view text);
     // The length of the well-formed UTF-8 sequence at `at`, or 0 where it is malformed.

@@ -92,8 +92,8 @@ void ApiInterfaceServerTest::postWithoutStopKeepsTheObject()
 
 void ApiInterfaceServerTest::registerReplyIsAnEnvelope()
 {
-    const ApiResult result = post({{"name", "Ana"}, {"email", "ana@example.org"}, {"password", "long-enough-1"}},
-                                  "register", false);
+    const ApiResult result =
+        post({{"name", "Ana"}, {"email", "ana@example.org"}, {"password", "long-enough-1"}}, "register", false);
     QVERIFY2(result.ok(), qPrintable(result.error()));
     QCOMPARE(result.value().value("success", false), true);
     QTRY_VERIFY(!m_server.mailedLink("activ").isEmpty());

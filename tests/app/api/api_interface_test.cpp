@@ -70,9 +70,11 @@ private slots:
                                << R"({"success":true,"data":"id"})" << Kind::Data;
             *row("404 message") << isPost << 404 << QByteArray(R"({"success":false,"message":"error.notfound"})")
                                 << true << false << "error.notfound" << Kind::Refused;
-            *row("400 form") << isPost << 400
-                             << QByteArray(R"({"message":"error.validation","form":{"title":{"value":"","error":"error.field.required","success":false}}})")
-                             << true << false << "error.field.required" << Kind::Refused;
+            *row("400 form")
+                << isPost << 400
+                << QByteArray(
+                       R"({"message":"error.validation","form":{"title":{"value":"","error":"error.field.required","success":false}}})")
+                << true << false << "error.field.required" << Kind::Refused;
             *row("401 empty object") << isPost << 401 << QByteArray("{}") << true << false << "error.unknown"
                                      << Kind::Refused;
             *row("401 null message") << isPost << 401 << QByteArray(R"({"message":null})") << true << false
@@ -84,8 +86,8 @@ private slots:
             *row("500 not JSON") << isPost << 500 << QByteArray("Internal error") << true << false
                                  << "[json.exception.parse_error" << Kind::Data;
         }
-        QTest::newRow("POST 401 message, go on") << true << 401 << QByteArray(R"({"message":"error.login"})")
-                                                 << false << true << R"({"message":"error.login"})" << Kind::Data;
+        QTest::newRow("POST 401 message, go on") << true << 401 << QByteArray(R"({"message":"error.login"})") << false
+                                                 << true << R"({"message":"error.login"})" << Kind::Data;
         QTest::newRow("POST 500 not JSON, go on") << true << 500 << QByteArray("Internal error") << false << false
                                                   << "[json.exception.parse_error" << Kind::Data;
     }
@@ -182,8 +184,7 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::newRow("GET bare") << false << "sets" << QStringMap() << QByteArray("/api/sets?")
                                   << QByteArray("application/json");
-        QTest::newRow("GET parameters") << false << "words"
-                                        << QStringMap{{"pageSize", "999999"}, {"q", "a b&c=é"}}
+        QTest::newRow("GET parameters") << false << "words" << QStringMap{{"pageSize", "999999"}, {"q", "a b&c=é"}}
                                         << QByteArray("/api/words?pageSize=999999&q=a%20b%26c%3D%C3%A9")
                                         << QByteArray("application/json");
         QTest::newRow("GET leading slash") << false << "/statistics/42" << QStringMap()
@@ -216,8 +217,9 @@ private slots:
         else
             QVERIFY(request.body.isEmpty());
         // Besides the two fixed headers, only what the HTTP layer itself adds.
-        const QList<QByteArray> transport = {"host", "content-length", "connection", "accept-encoding",
-                                             "accept-language", "user-agent", "content-type", "authorization"};
+        const QList<QByteArray> transport = {
+            "host",       "content-length", "connection",   "accept-encoding", "accept-language",
+            "user-agent", "content-type",   "authorization"};
         for (const QByteArray &name : request.headerNames)
             QVERIFY2(transport.contains(name), name.constData());
     }
@@ -234,8 +236,9 @@ private slots:
 
         // Account requests made before sign-in carry the client token all the same.
         bool answered = false;
-        ApiInteface::post(json::object(), "login", false, nullptr, [&answered](const ApiResult &) { answered = true; },
-                          ApiInteface::Credentials::Client);
+        ApiInteface::post(
+            json::object(), "login", false, nullptr, [&answered](const ApiResult &) { answered = true; },
+            ApiInteface::Credentials::Client);
         QTRY_VERIFY(answered);
         QCOMPARE(m_http.requests().last().headers.value("authorization"), QByteArray("Bearer client-token-60"));
 
@@ -277,17 +280,20 @@ private slots:
         QTest::addColumn<int>("failureStatus"); // a record's failure has none
         const QString word = QStringLiteral("سلام é");
         const QByteArray list = (QStringLiteral(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s",)"
-                                                R"("word":"%1","meaning":"m","image":""}]})").arg(word)).toUtf8();
+                                                R"("word":"%1","meaning":"m","image":""}]})")
+                                     .arg(word))
+                                    .toUtf8();
         const QByteArray utf8 = "application/json; charset=utf-8";
         QTest::newRow("utf-8") << 200 << utf8 << list << QStringList{word} << QString() << Kind::Data << 0;
         QTest::newRow("UTF-8 quoted") << 200 << QByteArray("application/json; charset=\"UTF-8\"") << list
                                       << QStringList{word} << QString() << Kind::Data << 0;
-        QTest::newRow("no charset: ISO-8859-1") << 200 << QByteArray("application/json") << list
-                                                << QStringList{QString::fromLatin1(word.toUtf8())} << QString()
-                                                << Kind::Data << 0;
+        QTest::newRow("no charset: ISO-8859-1")
+            << 200 << QByteArray("application/json") << list << QStringList{QString::fromLatin1(word.toUtf8())}
+            << QString() << Kind::Data << 0;
         QTest::newRow("ill-formed UTF-8 replaced")
             << 200 << utf8
-            << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s","word":"a)" "\xff"
+            << QByteArray(R"({"data":[{"_id":"a","from":"en","to":"fa","set_id":"s","word":"a)"
+                          "\xff"
                           R"(","meaning":"m","image":""}]})")
             << QStringList{QStringLiteral("a\uFFFD")} << QString() << Kind::Data << 0;
         QTest::newRow("member twice") << 200 << utf8

@@ -46,8 +46,8 @@ void StudyApiTest::initTestCase()
     const QString failed = m_session.start(QStringLiteral("Sam"), QStringLiteral("sam@example.com"));
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     m_account = m_session.account();
-    m_setId = makeSet(QStringLiteral("Animals"), {{"cat", "gorbe"}, {"dog", "sag"}, {"bird", "parande"},
-                                                  {"fish", "mahi"}, {"horse", "asb"}},
+    m_setId = makeSet(QStringLiteral("Animals"),
+                      {{"cat", "gorbe"}, {"dog", "sag"}, {"bird", "parande"}, {"fish", "mahi"}, {"horse", "asb"}},
                       &m_wordIds);
     QVERIFY(!m_setId.isEmpty());
 }
@@ -70,16 +70,22 @@ std::optional<T> StudyApiTest::wait(Call call)
 QString StudyApiTest::makeSet(const QString &title, const QList<std::pair<QString, QString>> &words,
                               QStringList *wordIds)
 {
-    const ApiResult set = post({{"title", title.toStdString()}, {"description", ""},
-                                {"email", m_account.email.toStdString()}, {"is_public", "false"},
-                                {"from", "en"}, {"to", "fa"}},
+    const ApiResult set = post({{"title", title.toStdString()},
+                                {"description", ""},
+                                {"email", m_account.email.toStdString()},
+                                {"is_public", "false"},
+                                {"from", "en"},
+                                {"to", "fa"}},
                                QStringLiteral("sets"));
     if (!set.ok())
         return {};
     const QString setId = QString::fromStdString(set.value()["data"].value("_id", std::string()));
     for (const auto &[word, meaning] : words) {
-        const ApiResult added = post({{"word", word.toStdString()}, {"meaning", meaning.toStdString()},
-                                      {"set_id", setId.toStdString()}, {"from", "en"}, {"to", "fa"}},
+        const ApiResult added = post({{"word", word.toStdString()},
+                                      {"meaning", meaning.toStdString()},
+                                      {"set_id", setId.toStdString()},
+                                      {"from", "en"},
+                                      {"to", "fa"}},
                                      QStringLiteral("words"));
         if (!added.ok())
             return {};
@@ -100,8 +106,8 @@ void StudyApiTest::flashcardResultsAreRecordedReadAndReset()
     QCOMPARE(results(passedOfSet).value().size(), 0);
 
     for (int i = 0; i < 3; ++i) {
-        const auto sent = wait<ApiResult>(
-            [&](auto done) { Flashcards::setPassed(m_setId, m_wordIds[i], i != 1, this, done); });
+        const auto sent =
+            wait<ApiResult>([&](auto done) { Flashcards::setPassed(m_setId, m_wordIds[i], i != 1, this, done); });
         QVERIFY(sent && sent->ok());
     }
     const auto passed = results(passedOfSet);
@@ -115,18 +121,17 @@ void StudyApiTest::flashcardResultsAreRecordedReadAndReset()
     }
     QCOMPARE(results({{"set_id", m_setId}}).value().size(), 3);
     QCOMPARE(results({{"set_id", m_setId}, {"pageSize", "1"}}).value().size(), 1); // a caller's page size stays
-    QCOMPARE(results({{"set_id", m_setId}, {"pageSize", ""}}).value().size(), 3); // an empty one is replaced
+    QCOMPARE(results({{"set_id", m_setId}, {"pageSize", ""}}).value().size(), 3);  // an empty one is replaced
 
     // a refused answer (a word of another set) fails with the server's message
     const QString otherSet = makeSet(QStringLiteral("Other"), {});
-    const auto refused = wait<ApiResult>(
-        [&](auto done) { Flashcards::setPassed(otherSet, m_wordIds[0], true, this, done); });
+    const auto refused =
+        wait<ApiResult>([&](auto done) { Flashcards::setPassed(otherSet, m_wordIds[0], true, this, done); });
     QVERIFY(refused && !refused->ok());
     QCOMPARE(refused->error(), QStringLiteral("error.word.notfound"));
 
-    const auto reset = wait<bool>([&](auto done) {
-        Flashcards::resetFlashcard(m_setId, this, [done](const ApiResult &r) { done(r.ok()); });
-    });
+    const auto reset = wait<bool>(
+        [&](auto done) { Flashcards::resetFlashcard(m_setId, this, [done](const ApiResult &r) { done(r.ok()); }); });
     QVERIFY(reset.value_or(false));
     QCOMPARE(results({{"set_id", m_setId}}).value().size(), 0);
     // a refused read (not a set of this learner) fails with the server's message
@@ -191,9 +196,8 @@ void StudyApiTest::examsAreWrittenFromTheSetsWords()
 void StudyApiTest::anExamOfTooFewWordsFailsWithTheServersMessage()
 {
     const QString small = makeSet(QStringLiteral("Small"), {{"a", "1"}, {"b", "2"}, {"c", "3"}});
-    const auto reply = wait<ParseResult<AiExamModel>>([&](auto done) {
-        Exams::makeExam(m_account.email, ExamLanguageType::BOTH, small, ExamType::MIX, this, done);
-    });
+    const auto reply = wait<ParseResult<AiExamModel>>(
+        [&](auto done) { Exams::makeExam(m_account.email, ExamLanguageType::BOTH, small, ExamType::MIX, this, done); });
     QVERIFY(reply.has_value());
     QVERIFY(!reply->ok());
     QCOMPARE(reply->error(), QStringLiteral("error.exam.words"));
@@ -206,16 +210,17 @@ void StudyApiTest::statisticsCountTheAnswers()
     QVERIFY(signInAs(learner));
     m_account = learner;
     QStringList wordIds;
-    const QString first = makeSet(QStringLiteral("Sky"), {{"sun", "xorshid"}, {"moon", "mah"}, {"star", "setare"}}, &wordIds);
+    const QString first =
+        makeSet(QStringLiteral("Sky"), {{"sun", "xorshid"}, {"moon", "mah"}, {"star", "setare"}}, &wordIds);
     QVERIFY(!makeSet(QStringLiteral("Empty"), {}).isEmpty());
     QCOMPARE(wordIds.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        const auto sent = wait<ApiResult>([&](auto done) { Flashcards::setPassed(first, wordIds[i], i == 0, this, done); });
+        const auto sent =
+            wait<ApiResult>([&](auto done) { Flashcards::setPassed(first, wordIds[i], i == 0, this, done); });
         QVERIFY(sent && sent->ok());
     }
-    const auto reply = wait<ParseResult<StatisticsResponceModel>>([&](auto done) {
-        StatisticsApi::getStatistics(QString(), learner.userId, this, done);
-    });
+    const auto reply = wait<ParseResult<StatisticsResponceModel>>(
+        [&](auto done) { StatisticsApi::getStatistics(QString(), learner.userId, this, done); });
     QVERIFY(reply.has_value());
     QVERIFY2(reply->ok(), qPrintable(reply->error()));
     const StatisticsModel &data = reply->value().data;

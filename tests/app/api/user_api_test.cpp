@@ -53,12 +53,11 @@ private:
         QNetworkAccessManager network;
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(link))));
         return !link.isEmpty() && QTest::qWaitFor([&] { return reply->isFinished(); }, 10000)
-               && reply->error() == QNetworkReply::NoError;
+            && reply->error() == QNetworkReply::NoError;
     }
     LoginModel login(const QString &email, const QString &password)
     {
-        return waitForModel<LoginModel>(
-            [&](auto done) { Users::loginUserLocally(email, password, this, done); });
+        return waitForModel<LoginModel>([&](auto done) { Users::loginUserLocally(email, password, this, done); });
     }
 
     std::unique_ptr<IsolatedEnvironment> m_environment;
@@ -76,9 +75,8 @@ void UserApiTest::initTestCase()
 
 void UserApiTest::registrationActivationAndLogin()
 {
-    const RegisterModel registered = waitForModel<RegisterModel>([&](auto done) {
-        Users::registerUser("Ada Lovelace", "ada@example.org", "analytical", this, done);
-    });
+    const RegisterModel registered = waitForModel<RegisterModel>(
+        [&](auto done) { Users::registerUser("Ada Lovelace", "ada@example.org", "analytical", this, done); });
     QVERIFY2(registered.success, qPrintable(registered.message));
     for (const QString &field : registered.form.names())
         QVERIFY2(!registered.form[field]->error, qPrintable(field));
@@ -87,11 +85,11 @@ void UserApiTest::registrationActivationAndLogin()
     const LoginModel early = login("ada@example.org", "analytical");
     QVERIFY(!early.success);
     QCOMPARE(early.message, QStringLiteral("error.login.active"));
-    const ApiResult resent = waitForResult(
-        [&](auto done) { Users::requestActiveCode("ada@example.org", "analytical", this, done); });
+    const ApiResult resent =
+        waitForResult([&](auto done) { Users::requestActiveCode("ada@example.org", "analytical", this, done); });
     QVERIFY2(resent.ok(), qPrintable(resent.error()));
-    const ApiResult wrongResend = waitForResult(
-        [&](auto done) { Users::requestActiveCode("ada@example.org", "not-her-password", this, done); });
+    const ApiResult wrongResend =
+        waitForResult([&](auto done) { Users::requestActiveCode("ada@example.org", "not-her-password", this, done); });
     QVERIFY(!wrongResend.ok());
 
     QVERIFY(activateNewest());
@@ -115,8 +113,8 @@ void UserApiTest::registrationActivationAndLogin()
 
 void UserApiTest::registrationReportsFieldErrors()
 {
-    const RegisterModel bad = waitForModel<RegisterModel>(
-        [&](auto done) { Users::registerUser("Bo", "not-an-address", "123", this, done); });
+    const RegisterModel bad =
+        waitForModel<RegisterModel>([&](auto done) { Users::registerUser("Bo", "not-an-address", "123", this, done); });
     QVERIFY(!bad.success);
     for (const char *field : {"name", "email", "password"}) {
         const auto error = bad.form[field];

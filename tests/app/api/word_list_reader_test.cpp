@@ -41,7 +41,8 @@ QByteArray oneWord(const QByteArray &members)
     return R"({"success":true,"data":[{)" + members + R"(}],"count":1})";
 }
 
-const QByteArray plainMembers = R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"")";
+const QByteArray plainMembers =
+    R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"")";
 
 // The general way's outcome: the records, or the failure text.
 ParseResult<QList<WordModel>> generalWay(const QByteArray &body)
@@ -61,72 +62,78 @@ ParseResult<QList<WordModel>> generalWay(const QByteArray &body)
 void WordListReaderTest::trickyReplies_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("read");                  // the reader gives records
-    QTest::addColumn<QList<WordModel>>("expected");  // the records of both ways (when the general way reads it)
-    QTest::addColumn<QString>("generalFailure");     // else the start of the general way's failure
+    QTest::addColumn<bool>("read");                 // the reader gives records
+    QTest::addColumn<QList<WordModel>>("expected"); // the records of both ways (when the general way reads it)
+    QTest::addColumn<QString>("generalFailure");    // else the start of the general way's failure
 
     const QList<WordModel> none;
-    QTest::newRow("two words, other members ignored")
-        << QByteArray(R"({"success":true,"message":"","count":2,"data":[)"
-                      R"({"_id":"a1","user_id":"u","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"","passed":true},)"
-                      R"({"image":"http://x/d.png","meaning":"sag","word":"dog","set_id":"s1","to":"fa","from":"en","_id":"a2","extra":{"n":[1,2.5,null]}}]})")
-        << true << QList<WordModel>{word("a1", "cat", "gorbe"), word("a2", "dog", "sag", "http://x/d.png")} << QString();
-    QTest::newRow("escapes")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\"q\" \\ \/ \b\f\n\r\t","meaning":"\u00e9\u00E9","image":"")")
-        << true << QList<WordModel>{word("a1", QStringLiteral("\"q\" \\ / \b\f\n\r\t"), QStringLiteral("éé"))}
-        << QString();
-    QTest::newRow("UTF-8 texts")
-        << oneWord(QStringLiteral(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"سلام é","meaning":"你好","image":"")").toUtf8())
-        << true << QList<WordModel>{word("a1", QStringLiteral("سلام é"), QStringLiteral("你好"))} << QString();
-    QTest::newRow("surrogate pair")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\ud83d\ude00","meaning":"\uD83D\uDE00!","image":"")")
-        << true << QList<WordModel>{word("a1", QStringLiteral("😀"), QStringLiteral("😀!"))} << QString();
-    QTest::newRow("escaped nul kept")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"a\u0000b","meaning":"m","image":"")")
-        << true << QList<WordModel>{word("a1", QString::fromUtf16(u"a\0b", 3), "m")} << QString();
+    QTest::newRow("two words, other members ignored") << QByteArray(
+        R"({"success":true,"message":"","count":2,"data":[)"
+        R"({"_id":"a1","user_id":"u","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"","passed":true},)"
+        R"({"image":"http://x/d.png","meaning":"sag","word":"dog","set_id":"s1","to":"fa","from":"en","_id":"a2","extra":{"n":[1,2.5,null]}}]})")
+                                                      << true
+                                                      << QList<WordModel>{word("a1", "cat", "gorbe"),
+                                                                          word("a2", "dog", "sag", "http://x/d.png")}
+                                                      << QString();
+    QTest::newRow("escapes") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\"q\" \\ \/ \b\f\n\r\t","meaning":"\u00e9\u00E9","image":"")")
+                             << true
+                             << QList<WordModel>{word("a1", QStringLiteral("\"q\" \\ / \b\f\n\r\t"),
+                                                      QStringLiteral("éé"))}
+                             << QString();
+    QTest::newRow("UTF-8 texts") << oneWord(
+        QStringLiteral(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"سلام é","meaning":"你好","image":"")")
+            .toUtf8()) << true << QList<WordModel>{word("a1", QStringLiteral("سلام é"), QStringLiteral("你好"))}
+                                 << QString();
+    QTest::newRow("surrogate pair") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\ud83d\ude00","meaning":"\uD83D\uDE00!","image":"")")
+                                    << true << QList<WordModel>{word("a1", QStringLiteral("😀"), QStringLiteral("😀!"))}
+                                    << QString();
+    QTest::newRow("escaped nul kept") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"a\u0000b","meaning":"m","image":"")")
+                                      << true << QList<WordModel>{word("a1", QString::fromUtf16(u"a\0b", 3), "m")}
+                                      << QString();
     QTest::newRow("data null") << QByteArray(R"({"success":true,"data":null})") << true << none << QString();
     QTest::newRow("data missing") << QByteArray(R"({"success":true})") << true << none << QString();
     QTest::newRow("data empty") << QByteArray(R"({"data":[]})") << true << none << QString();
     QTest::newRow("big number elsewhere")
-        << QByteArray(R"({"count":123456789012345678901234567890,"data":[{)" + plainMembers + "}]}")
-        << false << QList<WordModel>{word("a1", "cat", "gorbe")} << QString();
-    QTest::newRow("byte order mark")
-        << QByteArray("\xEF\xBB\xBF") + oneWord(plainMembers) << false << QList<WordModel>{word("a1", "cat", "gorbe")}
-        << QString();
+        << QByteArray(R"({"count":123456789012345678901234567890,"data":[{)" + plainMembers + "}]}") << false
+        << QList<WordModel>{word("a1", "cat", "gorbe")} << QString();
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF") + oneWord(plainMembers) << false
+                                     << QList<WordModel>{word("a1", "cat", "gorbe")} << QString();
 
     // The reader leaves these to the general way, which gives its own outcome.
-    QTest::newRow("member twice: the last counts")
-        << oneWord(plainMembers + R"(,"word":"kitten")") << false
-        << QList<WordModel>{word("a1", "kitten", "gorbe")} << QString();
-    QTest::newRow("data twice")
-        << QByteArray(R"({"data":[{)" + plainMembers + R"(}],"data":[]})") << false << none << QString();
-    QTest::newRow("number as text")
-        << oneWord(R"("_id":12,"from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"")")
-        << false << none << R"(element 0: word: member "_id" is not a text)";
-    QTest::newRow("boolean as text")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":false)")
-        << false << none << R"(element 0: word: member "image" is not a text)";
-    QTest::newRow("null member")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":null,"image":"")")
-        << false << none << R"(element 0: word: member "meaning" is missing)";
-    QTest::newRow("missing member")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"m")") << false << none
-        << R"(element 0: word: member "image" is missing)";
-    QTest::newRow("element not an object") << QByteArray(R"({"data":[{)" + plainMembers + R"(},"x"]})") << false
-                                           << none << "element 1: word: not a JSON object";
+    QTest::newRow("member twice: the last counts") << oneWord(plainMembers + R"(,"word":"kitten")") << false
+                                                   << QList<WordModel>{word("a1", "kitten", "gorbe")} << QString();
+    QTest::newRow("data twice") << QByteArray(R"({"data":[{)" + plainMembers + R"(}],"data":[]})") << false << none
+                                << QString();
+    QTest::newRow("number as text") << oneWord(
+        R"("_id":12,"from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":"")")
+                                    << false << none << R"(element 0: word: member "_id" is not a text)";
+    QTest::newRow("boolean as text") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"gorbe","image":false)")
+                                     << false << none << R"(element 0: word: member "image" is not a text)";
+    QTest::newRow("null member") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":null,"image":"")")
+                                 << false << none << R"(element 0: word: member "meaning" is missing)";
+    QTest::newRow("missing member") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"cat","meaning":"m")")
+                                    << false << none << R"(element 0: word: member "image" is missing)";
+    QTest::newRow("element not an object") << QByteArray(R"({"data":[{)" + plainMembers + R"(},"x"]})") << false << none
+                                           << "element 1: word: not a JSON object";
     QTest::newRow("data an object") << QByteArray(R"({"data":{}})") << false << none << "not a list";
     QTest::newRow("reply an array") << QByteArray("[]") << false << none << "not an object";
-    QTest::newRow("lone high surrogate")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\ud800","meaning":"m","image":"")")
-        << false << none << "[json.exception.parse_error";
-    QTest::newRow("lone low surrogate")
-        << oneWord(R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\udc00x","meaning":"m","image":"")")
-        << false << none << "[json.exception.parse_error";
+    QTest::newRow("lone high surrogate") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\ud800","meaning":"m","image":"")")
+                                         << false << none << "[json.exception.parse_error";
+    QTest::newRow("lone low surrogate") << oneWord(
+        R"("_id":"a1","from":"en","to":"fa","set_id":"s1","word":"\udc00x","meaning":"m","image":"")")
+                                        << false << none << "[json.exception.parse_error";
     QTest::newRow("invalid UTF-8") << oneWord("\"_id\":\"a\xff\",\"from\":\"en\"") << false << none
                                    << "[json.exception.parse_error";
-    QTest::newRow("raw control character")
-        << oneWord("\"_id\":\"a\tb\",\"from\":\"en\",\"to\":\"fa\",\"set_id\":\"s1\",\"word\":\"w\",\"meaning\":\"m\",\"image\":\"\"")
-        << false << none << "[json.exception.parse_error";
+    QTest::newRow("raw control character") << oneWord("\"_id\":\"a\tb\",\"from\":\"en\",\"to\":\"fa\",\"set_id\":"
+                                                      "\"s1\",\"word\":\"w\",\"meaning\":\"m\",\"image\":\"\"")
+                                           << false << none << "[json.exception.parse_error";
     QTest::newRow("trailing text") << oneWord(plainMembers) + " x" << false << none << "[json.exception.parse_error";
     QTest::newRow("cut short") << oneWord(plainMembers).chopped(3) << false << none << "[json.exception.parse_error";
 }
@@ -164,8 +171,13 @@ void WordListReaderTest::repeatedTextsFollowEachWord()
         WordModel w = word(QString::number(i), "w" + QString::number(i), "m", images[i], sets[i]);
         w.to = i == 3 ? QStringLiteral("de") : QStringLiteral("fa");
         expected.append(w);
-        data.push_back({{"_id", w.id.toStdString()}, {"from", "en"}, {"to", w.to.toStdString()},
-                        {"set_id", sets[i]}, {"word", w.word.toStdString()}, {"meaning", "m"}, {"image", images[i]}});
+        data.push_back({{"_id", w.id.toStdString()},
+                        {"from", "en"},
+                        {"to", w.to.toStdString()},
+                        {"set_id", sets[i]},
+                        {"word", w.word.toStdString()},
+                        {"meaning", "m"},
+                        {"image", images[i]}});
     }
     const std::string body = Json{{"data", data}}.dump();
     const std::optional<QList<WordModel>> fast = WordListReader::read(QByteArray::fromStdString(body));

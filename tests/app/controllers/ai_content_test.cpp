@@ -54,12 +54,12 @@ void AiContentTest::replyReading_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("rtl");
     QTest::newRow("text holding an object")
-        << R"({"success":true,"message":"ok","data":"{\"answer\":\"salam\",\"rtl\":true}"})" << true << true
-        << "salam" << true;
-    QTest::newRow("answer not a text") << R"({"success":true,"data":"{\"answer\":5,\"rtl\":false}"})" << true
-                                       << true << "5" << false;
-    QTest::newRow("object instead of text") << R"({"success":true,"message":"m","data":{"answer":"a","rtl":true}})"
-                                            << true << false << "" << false;
+        << R"({"success":true,"message":"ok","data":"{\"answer\":\"salam\",\"rtl\":true}"})" << true << true << "salam"
+        << true;
+    QTest::newRow("answer not a text") << R"({"success":true,"data":"{\"answer\":5,\"rtl\":false}"})" << true << true
+                                       << "5" << false;
+    QTest::newRow("object instead of text")
+        << R"({"success":true,"message":"m","data":{"answer":"a","rtl":true}})" << true << false << "" << false;
     QTest::newRow("text that is not JSON") << R"({"success":true,"data":"{answer"})" << true << false << "" << false;
     QTest::newRow("rtl missing") << R"({"success":true,"data":"{\"answer\":\"a\"}"})" << true << false << "" << false;
     QTest::newRow("no data") << R"({"success":false,"message":"error.ai.no_words"})" << true << false << "" << false;

@@ -61,16 +61,25 @@ void AuthControllerTest::storedRecords_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("uid");
 
-    QTest::newRow("nothing stored") << "" << false << "" << "";
+    QTest::newRow("nothing stored") << "" << false << ""
+                                    << "";
     QTest::newRow("full record") << R"({"uid":"u1","name":"Ada","email":"ada@example.org","photoUrl":"p"})" << true
-                                 << "ada@example.org" << "u1";
-    QTest::newRow("empty e-mail is signed out") << R"({"uid":"u1","email":""})" << false << "" << "u1";
-    QTest::newRow("no e-mail member is signed in") << R"({"uid":"u1"})" << true << "" << "u1";
-    QTest::newRow("null uid reads as text") << R"({"uid":null,"email":"a@b.c"})" << true << "a@b.c" << "null";
-    QTest::newRow("number reads as text") << R"({"uid":5,"email":"a@b.c"})" << true << "a@b.c" << "5";
-    QTest::newRow("no uid") << R"({"email":"a@b.c"})" << false << "a@b.c" << "";
-    QTest::newRow("not JSON") << "{uid: u1" << false << "" << "";
-    QTest::newRow("not an object") << R"(["u1"])" << false << "" << "";
+                                 << "ada@example.org"
+                                 << "u1";
+    QTest::newRow("empty e-mail is signed out") << R"({"uid":"u1","email":""})" << false << ""
+                                                << "u1";
+    QTest::newRow("no e-mail member is signed in") << R"({"uid":"u1"})" << true << ""
+                                                   << "u1";
+    QTest::newRow("null uid reads as text") << R"({"uid":null,"email":"a@b.c"})" << true << "a@b.c"
+                                            << "null";
+    QTest::newRow("number reads as text") << R"({"uid":5,"email":"a@b.c"})" << true << "a@b.c"
+                                          << "5";
+    QTest::newRow("no uid") << R"({"email":"a@b.c"})" << false << "a@b.c"
+                            << "";
+    QTest::newRow("not JSON") << "{uid: u1" << false << ""
+                              << "";
+    QTest::newRow("not an object") << R"(["u1"])" << false << ""
+                                   << "";
 }
 
 void AuthControllerTest::storedRecords()

@@ -67,9 +67,12 @@ void DictionaryControllersTest::dictionaryLookups_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("parts");
 
-    QTest::newRow("known word") << "cat" << "cat" << QStringList{"noun", "verb"};
-    QTest::newRow("unknown word") << "qwxzvbn" << "" << QStringList{};
-    QTest::newRow("empty field") << "" << "" << QStringList{};
+    QTest::newRow("known word") << "cat"
+                                << "cat" << QStringList{"noun", "verb"};
+    QTest::newRow("unknown word") << "qwxzvbn"
+                                  << "" << QStringList{};
+    QTest::newRow("empty field") << ""
+                                 << "" << QStringList{};
 }
 
 void DictionaryControllersTest::dictionaryLookups()
@@ -133,8 +136,10 @@ void DictionaryControllersTest::dictionaryKeepsOnlyTheLatestLookup_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("known, then unknown") << "cat" << "qwxzvbn";
-    QTest::newRow("unknown, then known") << "qwxzvbn" << "cat";
+    QTest::newRow("known, then unknown") << "cat"
+                                         << "qwxzvbn";
+    QTest::newRow("unknown, then known") << "qwxzvbn"
+                                         << "cat";
 }
 
 void DictionaryControllersTest::dictionaryKeepsOnlyTheLatestLookup()
@@ -211,9 +216,12 @@ void DictionaryControllersTest::aiDictionaryStartsCleanAfterAnAnswer_data()
     QTest::addColumn<bool>("serverGone");
     QTest::addColumn<QString>("refusal"); // the reply's message; empty when the request fails
 
-    QTest::newRow("unknown word") << "de" << "qwxzvbn" << false << "error.ai.not_found";
-    QTest::newRow("unsupported language pair") << "am" << "cat" << false << "error.ai.language_pair";
-    QTest::newRow("server gone") << "de" << "pear" << true << "";
+    QTest::newRow("unknown word") << "de"
+                                  << "qwxzvbn" << false << "error.ai.not_found";
+    QTest::newRow("unsupported language pair") << "am"
+                                               << "cat" << false << "error.ai.language_pair";
+    QTest::newRow("server gone") << "de"
+                                 << "pear" << true << "";
 }
 
 void DictionaryControllersTest::aiDictionaryStartsCleanAfterAnAnswer()

@@ -52,8 +52,8 @@ QString ExamControllerTest::makeSet(const QString &title, int words)
     if (!QTest::qWaitFor([&] { return added.has_value(); }, 10000) || !added->ok())
         return {};
     const QString id = QString::fromStdString(added->value()["data"]["_id"].get<std::string>());
-    const QStringList pairs = {"cup", "fenjan", "plate", "boshghab", "spoon", "ghashogh",
-                               "knife", "chaghoo", "fork", "changal", "pot", "ghablameh"};
+    const QStringList pairs = {"cup",   "fenjan",  "plate", "boshghab", "spoon", "ghashogh",
+                               "knife", "chaghoo", "fork",  "changal",  "pot",   "ghablameh"};
     for (int i = 0; i < words; ++i) {
         std::optional<ParseResult<bool>> stored;
         Words::addWord("en", pairs[2 * i + 1], id, "fa", pairs[2 * i], std::nullopt, this,

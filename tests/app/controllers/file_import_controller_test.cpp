@@ -125,13 +125,14 @@ bool FileImportControllerTest::importFile(FileImportController &controller, cons
 void FileImportControllerTest::spreadsheetCsvLandsInTheSet()
 {
     // As a spreadsheet saves it: BOM, semicolons, a header, quoted cells, CRLF.
-    const QString path = write("vocabulary.csv", "\xEF\xBB\xBF"
-                                                 "Word;Notes;Meaning\r\n"
-                                                 "Cat;animal;gorbeh\r\n"
-                                                 "\"ice cream\";food;\"bastani; sard\"\r\n"
-                                                 "Cat;animal;pishi\r\n"
-                                                 ";;orphan\r\n"
-                                                 "کتاب;thing;book\r\n");
+    const QString path = write("vocabulary.csv",
+                               "\xEF\xBB\xBF"
+                               "Word;Notes;Meaning\r\n"
+                               "Cat;animal;gorbeh\r\n"
+                               "\"ice cream\";food;\"bastani; sard\"\r\n"
+                               "Cat;animal;pishi\r\n"
+                               ";;orphan\r\n"
+                               "کتاب;thing;book\r\n");
     const QString setId = addTestSet(m_ana, "csv");
     QVERIFY(!setId.isEmpty());
     FileImportController controller;
@@ -147,7 +148,7 @@ void FileImportControllerTest::spreadsheetCsvLandsInTheSet()
     QCOMPARE(controller.preview().size(), 6);
     QCOMPARE(controller.preview().at(0).toStringList(), (QStringList{"Word", "Notes", "Meaning"}));
     QCOMPARE(controller.meaningColumn(), 2); // by the header's name
-    QCOMPARE(controller.wordCount(), 3); // the repeated word counts once, the row without a word not at all
+    QCOMPARE(controller.wordCount(), 3);     // the repeated word counts once, the row without a word not at all
 
     QSignalSpy finished(&controller, &FileImportController::importFinished);
     controller.importWords();

@@ -49,8 +49,8 @@ void FlashcardControllerTest::initTestCase()
     Sets::addSet("Colours", "", m_account.email, "en", "fa", "", this, [&](const ApiResult &r) { added = r; });
     QTRY_VERIFY_WITH_TIMEOUT(added.has_value() && added->ok(), 10000);
     m_setId = QString::fromStdString(added->value()["data"]["_id"].get<std::string>());
-    const QList<QStringList> words = {{"red", "ghermez"}, {"blue", "abi"}, {"green", "sabz"}, {"black", "siah"},
-                                      {"white", "sefid"}};
+    const QList<QStringList> words = {
+        {"red", "ghermez"}, {"blue", "abi"}, {"green", "sabz"}, {"black", "siah"}, {"white", "sefid"}};
     for (const QStringList &pair : words) {
         std::optional<ParseResult<bool>> stored;
         Words::addWord("en", pair[1], m_setId, "fa", pair[0], std::nullopt, this,

@@ -82,7 +82,7 @@ QList<std::pair<QString, QString>> ImportWordsControllerTest::storedWords(const 
         return words;
     for (const Json &word : reply->value("data", Json::array()))
         words.append({QString::fromStdString(word["word"].get<std::string>()),
-                       QString::fromStdString(word["meaning"].get<std::string>())});
+                      QString::fromStdString(word["meaning"].get<std::string>())});
     return words;
 }
 
@@ -101,7 +101,8 @@ void ImportWordsControllerTest::lineRules_data()
         << "Cat = x\ndog = sag\nCat = y" << Pairs{{"Cat", "y"}, {"dog", "sag"}};
     QTest::newRow("duplicates are case-sensitive") << "Cat = x\ncat = y" << Pairs{{"Cat", "x"}, {"cat", "y"}};
     QTest::newRow("windows line ends") << "cat = gorbeh\r\ndog = sag\r\n" << Pairs{{"cat", "gorbeh"}, {"dog", "sag"}};
-    QTest::newRow("tabs and inner spaces") << "\tice cream\t=\tbastani  sonnati " << Pairs{{"ice cream", "bastani  sonnati"}};
+    QTest::newRow("tabs and inner spaces")
+        << "\tice cream\t=\tbastani  sonnati " << Pairs{{"ice cream", "bastani  sonnati"}};
     QTest::newRow("persian") << "کتاب = book" << Pairs{{"کتاب", "book"}};
     QTest::newRow("empty text") << "" << Pairs{};
 }
@@ -157,8 +158,7 @@ void ImportWordsControllerTest::importAgainstTheServer_data()
     QTest::addColumn<QStringList>("notAdded");
     const QString longWord(1001, 'w'); // the server refuses a word longer than 1,000 characters
     QTest::newRow("lower-cased words in order of first appearance")
-        << "Cat = X\r\nnot a line\ndog=Sag\nCat = Y\n= orphan" << Stored{{"cat", "y"}, {"dog", "sag"}}
-        << QStringList();
+        << "Cat = X\r\nnot a line\ndog=Sag\nCat = Y\n= orphan" << Stored{{"cat", "y"}, {"dog", "sag"}} << QStringList();
     QTest::newRow("a refused line does not stop the others")
         << "one = yek\n" + longWord + " = long\nthree = se" << Stored{{"one", "yek"}, {"three", "se"}}
         << QStringList{longWord + "=long"};
@@ -171,8 +171,8 @@ void ImportWordsControllerTest::importAgainstTheServer_data()
         if (!refused)
             eight.append({word, QStringLiteral("meaning%1").arg(i)});
     }
-    QTest::newRow("ten lines, two refused") << ten << eight
-                                            << QStringList{longWord + "3=meaning3", longWord + "7=meaning7"};
+    QTest::newRow("ten lines, two refused")
+        << ten << eight << QStringList{longWord + "3=meaning3", longWord + "7=meaning7"};
 }
 
 void ImportWordsControllerTest::importAgainstTheServer()
@@ -214,16 +214,16 @@ namespace {
 struct Lines
 {
     QString text;
-    Stored stored;          // what the server keeps, in order
-    QStringList notAdded;   // the refused pairs, noted, in order
-    QStringList all;        // every pair, noted, in order
+    Stored stored;        // what the server keeps, in order
+    QStringList notAdded; // the refused pairs, noted, in order
+    QStringList all;      // every pair, noted, in order
 };
 Lines numberedLines(int count, const QList<int> &refused)
 {
     Lines lines;
     for (int i = 0; i < count; ++i) {
-        const QString word = refused.contains(i) ? QString(1001, 'w') + QString::number(i)
-                                                 : QStringLiteral("word%1").arg(i);
+        const QString word =
+            refused.contains(i) ? QString(1001, 'w') + QString::number(i) : QStringLiteral("word%1").arg(i);
         const QString meaning = QStringLiteral("meaning%1").arg(i);
         lines.text += word + QStringLiteral(" = ") + meaning + QLatin1Char('\n');
         lines.all.append(word + QLatin1Char('=') + meaning);
@@ -244,8 +244,9 @@ void ImportWordsControllerTest::manyLinesAreStoredInLineOrderWithProgress()
     ImportWordsController controller;
     controller.setSet(setId, "en", "fa");
     QList<std::pair<int, int>> progress;
-    connect(&controller, &ImportWordsController::progressChanged, this,
-            [&] { progress.append({controller.progressDone(), controller.progressTotal()}); });
+    connect(&controller, &ImportWordsController::progressChanged, this, [&] {
+        progress.append({controller.progressDone(), controller.progressTotal()});
+    });
     QSignalSpy finished(&controller, &ImportWordsController::importFinished);
     QSignalSpy closing(&controller, &ImportWordsController::closeRequested);
     controller.setText(lines.text);
@@ -409,7 +410,8 @@ void ImportWordsControllerTest::generateFillsTheField_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("text");
-    QTest::newRow("one pair") << QByteArray(R"({"success":true,"data":{"words":[{"word":"sun","meaning":"khorshid"}]}})")
+    QTest::newRow("one pair") << QByteArray(
+        R"({"success":true,"data":{"words":[{"word":"sun","meaning":"khorshid"}]}})")
                               << "sun = khorshid";
     QTest::newRow("two pairs, no success")
         << QByteArray(R"({"data":{"words":[{"word":"sun","meaning":"khorshid"},{"word":"moon","meaning":"mah"}]}})")
@@ -437,8 +439,11 @@ void ImportWordsControllerTest::generateFillsTheField()
     QCOMPARE(http.requests().size(), 1);
     QCOMPARE(http.requests().first().target, QByteArray("/api/ai/export_words?"));
     const Json body = Json::parse(http.requests().first().body.toStdString());
-    QCOMPARE(body, Json::parse(QStringLiteral(R"({"text":"the sky","user_id":"%1","from":"German","to":"Persian",
-                                                   "prompt":""})").arg(m_ana.userId).toStdString()));
+    QCOMPARE(body,
+             Json::parse(QStringLiteral(R"({"text":"the sky","user_id":"%1","from":"German","to":"Persian",
+                                                   "prompt":""})")
+                             .arg(m_ana.userId)
+                             .toStdString()));
 }
 
 void ImportWordsControllerTest::generationRefusalShowsTheServersMessage()

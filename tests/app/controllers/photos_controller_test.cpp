@@ -121,8 +121,10 @@ void PhotosControllerTest::refusedAndUnreachableServicesShowAnError_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("message");
-    QTest::newRow("refused") << "api/" << "Exception: Failed to load photos"; // the API answers 404 there
-    QTest::newRow("unreachable") << "closed" << "";
+    QTest::newRow("refused") << "api/"
+                             << "Exception: Failed to load photos"; // the API answers 404 there
+    QTest::newRow("unreachable") << "closed"
+                                 << "";
 }
 
 void PhotosControllerTest::refusedAndUnreachableServicesShowAnError()

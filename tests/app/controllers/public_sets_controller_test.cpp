@@ -44,8 +44,8 @@ void PublicSetsControllerTest::initTestCase()
     QVERIFY(signInAs(m_ben));
     SetsController ben;
     ben.onInit();
-    const QList<QStringList> made = {{"Cuisine", "fr", "en"}, {"Haus", "de", "fa"}, {"Mots", "fr", "fa"},
-                                     {"Secret", "fr", "fa"}};
+    const QList<QStringList> made = {
+        {"Cuisine", "fr", "en"}, {"Haus", "de", "fa"}, {"Mots", "fr", "fa"}, {"Secret", "fr", "fa"}};
     for (const QStringList &set : made) {
         const int before = ben.sets().size();
         ben.confirmSet("", set[0], "about " + set[0], set[1], set[2]);
@@ -76,11 +76,16 @@ void PublicSetsControllerTest::filters_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("titles"); // sorted by title, ascending
-    QTest::newRow("any") << "" << "" << QStringList{"Cuisine", "Haus", "Mots"};
-    QTest::newRow("French to All") << "fr" << "" << QStringList{"Cuisine", "Mots"};
-    QTest::newRow("all to fa") << "ALL" << "fa" << QStringList{"Haus", "Mots"};
-    QTest::newRow("fr to fa") << "fr" << "fa" << QStringList{"Mots"};
-    QTest::newRow("none") << "ja" << "" << QStringList{};
+    QTest::newRow("any") << ""
+                         << "" << QStringList{"Cuisine", "Haus", "Mots"};
+    QTest::newRow("French to All") << "fr"
+                                   << "" << QStringList{"Cuisine", "Mots"};
+    QTest::newRow("all to fa") << "ALL"
+                               << "fa" << QStringList{"Haus", "Mots"};
+    QTest::newRow("fr to fa") << "fr"
+                              << "fa" << QStringList{"Mots"};
+    QTest::newRow("none") << "ja"
+                          << "" << QStringList{};
 }
 
 void PublicSetsControllerTest::filters()

@@ -45,8 +45,8 @@ bool SearchControllerTest::addWords(const QString &setId, const QString &stem, i
     std::optional<WordImporter::Result> result;
     WordImporter::addAll(pairs, WordImporter::wordsEndpoint(setId, "en", "de"), this,
                          [&](const WordImporter::Result &done) { result = done; });
-    return QTest::qWaitFor([&] { return result.has_value(); }, 60000) && result->completed &&
-           result->notAdded.isEmpty();
+    return QTest::qWaitFor([&] { return result.has_value(); }, 60000) && result->completed
+        && result->notAdded.isEmpty();
 }
 
 void SearchControllerTest::initTestCase()
@@ -146,8 +146,7 @@ void SearchControllerTest::resultOpensItsSet()
     QCOMPARE(found.to, QStringLiteral("de"));
     Navigator::instance()->replaceAll("/sets");
     search.openResult(0);
-    QTRY_COMPARE(Navigator::instance()->currentAddress(),
-                 QStringLiteral("/words?setId=%1&from=en&to=de").arg(m_zooId));
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), QStringLiteral("/words?setId=%1&from=en&to=de").arg(m_zooId));
 }
 
 QTEST_MAIN(SearchControllerTest)

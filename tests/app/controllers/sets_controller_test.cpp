@@ -141,8 +141,8 @@ void SetsControllerTest::addSortEditPublishDelete()
     // Edit in place, then publish.
     controller.confirmSet(zoo.id, "Zoo animals", "big", "de", "ar");
     QTRY_COMPARE_WITH_TIMEOUT(submitted.size(), 3, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(controller.sets().first().title == "Zoo animals" && controller.sets().first().to.code == "ar",
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        controller.sets().first().title == "Zoo animals" && controller.sets().first().to.code == "ar", 10000);
     controller.setPublic(zoo.id);
     QVERIFY(controller.sets().first().isPublic); // at once, before the reply
     std::optional<ParseResult<Sets::List>> publicSets;
@@ -210,9 +210,8 @@ void SetsControllerTest::folderPickerSaveSequence()
     }
     SetsController controller;
     controller.onInit();
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.setsLoading() && !controller.foldersLoading()
-                                 && controller.folders().size() == 4,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !controller.setsLoading() && !controller.foldersLoading() && controller.folders().size() == 4, 10000);
     const QString setId = controller.sets().first().id;
     const QString a = folderWith("A"), b = folderWith("B"), c = folderWith("C");
 
@@ -236,17 +235,19 @@ void SetsControllerTest::folderPickerStopsAtTheFirstFailure()
 {
     SetsController controller;
     controller.onInit();
-    QTRY_VERIFY_WITH_TIMEOUT(!controller.setsLoading() && !controller.foldersLoading()
-                                 && !controller.folders().isEmpty(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !controller.setsLoading() && !controller.foldersLoading() && !controller.folders().isEmpty(), 10000);
     const QString setId = controller.sets().first().id;
     FolderModel gone;
     gone.id = QStringLiteral("000000000000000000000000");
     FolderModel a, c, b;
     for (const FolderModel &folder : controller.folders()) {
-        if (folder.title == "A") a = folder;
-        if (folder.title == "B") b = folder;
-        if (folder.title == "C") c = folder;
+        if (folder.title == "A")
+            a = folder;
+        if (folder.title == "B")
+            b = folder;
+        if (folder.title == "C")
+            c = folder;
     }
     // Add to A, fail on the unknown folder: C is not added, B keeps the set.
     std::optional<bool> ok;
@@ -306,8 +307,9 @@ void SetsControllerTest::refusalsAreShownAndNeverReportedAsSuccess_data()
         QVERIFY(question);
         SnackbarHelper::instance()->press(question);
     };
-    QTest::newRow("set without a title")
-        << Refusal([](SetsController &c) { c.confirmSet("", "", "words", "en", "fa"); }) << "error.field.required";
+    QTest::newRow("set without a title") << Refusal([](SetsController &c) {
+        c.confirmSet("", "", "words", "en", "fa");
+    }) << "error.field.required";
     QTest::newRow("folder without a title")
         << Refusal([](SetsController &c) { c.saveFolder("", "", ""); }) << "error.field.required";
     QTest::newRow("delete a set that is gone") << Refusal([=](SetsController &c) {

@@ -40,8 +40,7 @@ const QString kProject = QStringLiteral("vocaby-test");
 QString unsignedGoogleToken()
 {
     const auto part = [](const std::string &text) {
-        return QByteArray::fromStdString(text).toBase64(QByteArray::Base64UrlEncoding
-                                                        | QByteArray::OmitTrailingEquals);
+        return QByteArray::fromStdString(text).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
     const json claims{{"sub", "google-1098"}, {"email", "gina@example.org"}, {"name", "Gina Green"}};
     return QString::fromLatin1(part(R"({"alg":"RS256"})") + '.' + part(claims.dump()) + '.' + part("sig"));
@@ -189,30 +188,35 @@ HttpReply SocialSignInTest::answer(const HttpRequest &request)
     if (m_onIdentityRequest)
         m_onIdentityRequest(path);
     if (path == "/token")
-        return {200, QByteArray::fromStdString(json{{"access_token", "ya29.access"},
-                                                    {"expires_in", 3599},
-                                                    {"id_token", unsignedGoogleToken().toStdString()},
-                                                    {"token_type", "Bearer"}}
-                                                   .dump())};
+        return {200,
+                QByteArray::fromStdString(json{
+                    {"access_token", "ya29.access"},
+                    {"expires_in", 3599},
+                    {"id_token", unsignedGoogleToken().toStdString()},
+                    {"token_type", "Bearer"}}.dump())};
     if (path == "/v1/accounts:signInWithIdp") {
         const TestIdentityKey &key = m_useStranger ? m_strangerKey : m_key;
-        const QString identity = key.sign(TestIdentityKey::firebaseClaims(kProject, "firebase-uid-1", "gina@example.org"));
-        return {200, QByteArray::fromStdString(json{{"providerId", "google.com"},
-                                                    {"localId", "firebase-uid-1"},
-                                                    {"email", "gina@example.org"},
-                                                    {"emailVerified", true},
-                                                    {"displayName", "Gina Green"},
-                                                    {"photoUrl", "https://example.org/gina.png"},
-                                                    {"idToken", identity.toStdString()},
-                                                    {"refreshToken", "refresh-1"},
-                                                    {"expiresIn", "3600"}}
-                                                   .dump())};
+        const QString identity =
+            key.sign(TestIdentityKey::firebaseClaims(kProject, "firebase-uid-1", "gina@example.org"));
+        return {200,
+                QByteArray::fromStdString(json{
+                    {"providerId", "google.com"},
+                    {"localId", "firebase-uid-1"},
+                    {"email", "gina@example.org"},
+                    {"emailVerified", true},
+                    {"displayName", "Gina Green"},
+                    {"photoUrl", "https://example.org/gina.png"},
+                    {"idToken", identity.toStdString()},
+                    {"refreshToken", "refresh-1"},
+                    {"expiresIn", "3600"}}.dump())};
     }
     if (path == "/v1/accounts:lookup")
-        return {200, QByteArray::fromStdString(json{{"users", json::array({json{{"localId", "firebase-uid-1"},
-                                                                                 {"createdAt", "1706708712345"},
-                                                                                 {"lastLoginAt", "1706708712345"}}})}}
-                                                   .dump())};
+        return {200,
+                QByteArray::fromStdString(json{{"users",
+                                                json::array({json{{"localId", "firebase-uid-1"},
+                                                                  {"createdAt", "1706708712345"},
+                                                                  {"lastLoginAt", "1706708712345"}}})}}
+                                              .dump())};
     return {404, QByteArray(R"({"error":{"code":404,"message":"NOT_FOUND"}})")};
 }
 
@@ -229,10 +233,10 @@ void SocialSignInTest::recordHasFifteenMembersInOrder()
         names.push_back(key);
         QVERIFY2(value.is_string(), key.c_str());
     }
-    QCOMPARE(names, (std::vector<std::string>{"uid", "email", "name", "photoUrl", "phoneNumber", "refreshToken",
-                                              "tenantId", "firebaseAuthToken", "emailVerified", "isAnonymous",
-                                              "creationTime", "lastSignInTime", "notificationToken", "deviceType",
-                                              "language"}));
+    QCOMPARE(names,
+             (std::vector<std::string>{"uid", "email", "name", "photoUrl", "phoneNumber", "refreshToken", "tenantId",
+                                       "firebaseAuthToken", "emailVerified", "isAnonymous", "creationTime",
+                                       "lastSignInTime", "notificationToken", "deviceType", "language"}));
     QCOMPARE(record["creationTime"].get<std::string>(), std::string("2024-01-31 13:45:12.345Z"));
     QCOMPARE(record["lastSignInTime"].get<std::string>(), std::string());
     QCOMPARE(record["emailVerified"].get<std::string>(), std::string("false"));
@@ -328,7 +332,7 @@ void SocialSignInTest::cancelGivesTheWelcomeScreenBackAtOnce()
     const qsizetype asked = m_identity->requests().size();
     SplashController splash;
     splash.loginGoogle();
-    QTRY_VERIFY(m_heldAnswer.isValid());   // the browser is open, the service listens
+    QTRY_VERIFY(m_heldAnswer.isValid()); // the browser is open, the service listens
     QVERIFY(splash.busy());
     splash.cancelSignIn();
     QVERIFY(!splash.busy());
@@ -340,7 +344,7 @@ void SocialSignInTest::cancelGivesTheWelcomeScreenBackAtOnce()
     QVERIFY(answered.wait(10000));
     QCOMPARE(late->error(), QNetworkReply::ConnectionRefusedError);
     late->deleteLater();
-    QCOMPARE(m_identity->requests().size(), asked);   // no code was exchanged
+    QCOMPARE(m_identity->requests().size(), asked); // no code was exchanged
     QVERIFY(!splash.busy());
     QVERIFY(!bar());
     QVERIFY(!AuthController::isLogin());
@@ -380,7 +384,7 @@ void SocialSignInTest::cancelledRunSignsNobodyIn()
     QSignalSpy exchanged(exchange, &QNetworkAccessManager::finished);
     QMetaObject::Connection hook;
     std::function<void()> cancelOnceStored;
-    QObject poller;   // ends the polling below with the test
+    QObject poller; // ends the polling below with the test
     if (step.startsWith('/')) {
         m_onIdentityRequest = [step, cancel](const QString &path) {
             if (path == step)
@@ -408,7 +412,7 @@ void SocialSignInTest::cancelledRunSignsNobodyIn()
     QTRY_VERIFY_WITH_TIMEOUT(run.isNull(), 15000);
     disconnect(hook);
     QVERIFY(run.isNull());
-    QTRY_COMPARE(exchanged.size(), 1);   // the code exchange came back, even when cancelled meanwhile
+    QTRY_COMPARE(exchanged.size(), 1); // the code exchange came back, even when cancelled meanwhile
     QVERIFY(!reported);
     QVERIFY(!AuthController::isLogin());
     QVERIFY(storage().readString("user").isEmpty());

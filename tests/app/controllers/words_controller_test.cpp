@@ -75,8 +75,8 @@ QString WordsControllerTest::makeSet(const QString &title)
     return addTestSet(m_account, title);
 }
 
-bool WordsControllerTest::add(const QString &setId, const QString &word, const QString &meaning,
-                              const QString &from, const QString &to)
+bool WordsControllerTest::add(const QString &setId, const QString &word, const QString &meaning, const QString &from,
+                              const QString &to)
 {
     std::optional<ParseResult<bool>> result;
     Words::addWord(from, meaning, setId, to, word, std::nullopt, this, [&](const auto &r) { result = r; });
@@ -136,8 +136,8 @@ void WordsControllerTest::sortOrders_data()
     QTest::newRow("word, code units") << abc << "word" << false << QStringList{"Zebra", "apple", "banana"};
     QTest::newRow("word, descending") << abc << "word" << true << QStringList{"banana", "apple", "Zebra"};
     QTest::newRow("meaning") << abc << "meaning" << false << QStringList{"Zebra", "banana", "apple"};
-    QTest::newRow("prefix first") << QList<WordModel>{word("", "apples"), word("", "app"), word("", "apple")}
-                                  << "word" << false << QStringList{"app", "apple", "apples"};
+    QTest::newRow("prefix first") << QList<WordModel>{word("", "apples"), word("", "app"), word("", "apple")} << "word"
+                                  << false << QStringList{"app", "apple", "apples"};
     const QList<WordModel> pictures = {word("", "b", "", "http://x/b.png"), word("", "none"),
                                        word("", "a", "", "http://x/a.png")};
     QTest::newRow("image, empty first") << pictures << "image" << false << QStringList{"none", "a", "b"};
@@ -175,12 +175,17 @@ void WordsControllerTest::sortChoiceIsStoredAndToggled()
     controller.onInit();
     QTRY_VERIFY_WITH_TIMEOUT(!controller.isLoading() && controller.words().size() == 3, 10000);
 
-    struct Step { const char *key; const char *sortBy; bool reverse; QStringList order; };
+    struct Step
+    {
+        const char *key;
+        const char *sortBy;
+        bool reverse;
+        QStringList order;
+    };
     const Step steps[] = {
-        {"word", "word", true, {"c", "b", "a"}},      // another key keeps the direction
-        {"word", "word", false, {"a", "b", "c"}},     // the same key flips it
-        {"meaning", "meaning", false, {"c", "b", "a"}},
-        {"date", "date", false, {"b", "a", "c"}},     // oldest first
+        {"word", "word", true, {"c", "b", "a"}},  // another key keeps the direction
+        {"word", "word", false, {"a", "b", "c"}}, // the same key flips it
+        {"meaning", "meaning", false, {"c", "b", "a"}}, {"date", "date", false, {"b", "a", "c"}}, // oldest first
         {"date", "date", true, {"c", "a", "b"}},
     };
     for (const Step &step : steps) {
@@ -208,9 +213,18 @@ void WordsControllerTest::addWordStoresLowerCaseAndKnownLanguages_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("storedFrom");
     QTest::addColumn<QString>("storedTo");
-    QTest::newRow("known") << "de" << "ar" << "de" << "ar";
-    QTest::newRow("unknown source") << "xx" << "ar" << "en" << "ar";
-    QTest::newRow("unknown target") << "de" << "xx" << "de" << "fa";
+    QTest::newRow("known") << "de"
+                           << "ar"
+                           << "de"
+                           << "ar";
+    QTest::newRow("unknown source") << "xx"
+                                    << "ar"
+                                    << "en"
+                                    << "ar";
+    QTest::newRow("unknown target") << "de"
+                                    << "xx"
+                                    << "de"
+                                    << "fa";
 }
 
 void WordsControllerTest::addWordStoresLowerCaseAndKnownLanguages()
@@ -230,7 +244,8 @@ void WordsControllerTest::addWordStoresLowerCaseAndKnownLanguages()
 
     // An edit keeps the case as typed.
     std::optional<ParseResult<bool>> edited;
-    Words::editWord("xx", words.first().id, "", "Salam", setId, "xx", "Hello", this, [&](const auto &r) { edited = r; });
+    Words::editWord("xx", words.first().id, "", "Salam", setId, "xx", "Hello", this,
+                    [&](const auto &r) { edited = r; });
     QTRY_VERIFY_WITH_TIMEOUT(edited.has_value(), 10000);
     QVERIFY(edited->ok() && edited->value());
     QCOMPARE(stored(setId).first().word, QStringLiteral("Hello"));
@@ -404,9 +419,9 @@ void WordsControllerTest::bulkSaveUpdatesAndAddsInRowOrderThenDeletes()
     cat.word = "cat";
     cat.meaning = "gorbeh";
     editor.setRow(4, cat);
-    editor.deleteWord(1);     // stored: deleted on save
+    editor.deleteWord(1); // stored: deleted on save
     editor.addWord();
-    editor.deleteWord(4);     // never stored: nothing to send
+    editor.deleteWord(4); // never stored: nothing to send
     QCOMPARE(texts(editor.rows()), (QStringList{"One", "three", "Apple", "cat"}));
     QCOMPARE(editor.removedRows().size(), 2);
 
@@ -485,7 +500,8 @@ void WordsControllerTest::aiTranslatorFillsTheOtherSide()
         const SnackController *snack = SnackbarHelper::instance()->current();
         return snack && snack->isShown() ? snack->title + ": " + snack->message : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: No translation was found for this word"), kAssistantReplyMs);
+    QTRY_COMPARE_WITH_TIMEOUT(bar(), QStringLiteral("Error: No translation was found for this word"),
+                              kAssistantReplyMs);
     QCOMPARE(got.size(), 2);
 }
 

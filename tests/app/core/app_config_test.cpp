@@ -31,8 +31,9 @@ void AppConfigTest::initTestCase()
     m_env = std::make_unique<IsolatedEnvironment>();
     qunsetenv("VOCABY_SERVER_CLIENT_TOKEN");
     qunsetenv("VOCABY_SERVER_CLIENT_TOKEN_FILE");
-    for (const char *name : {"VOCABY_SERVER_BASE_URL", "VOCABY_SERVICES_DICTIONARY_URL", "VOCABY_SERVICES_IMAGE_SEARCH_URL",
-                             "VOCABY_SERVICES_PRIVACY_URL", "VOCABY_SERVICES_SERVER_ICON_URL", "VOCABY_SERVICES_PUSH_URL"})
+    for (const char *name :
+         {"VOCABY_SERVER_BASE_URL", "VOCABY_SERVICES_DICTIONARY_URL", "VOCABY_SERVICES_IMAGE_SEARCH_URL",
+          "VOCABY_SERVICES_PRIVACY_URL", "VOCABY_SERVICES_SERVER_ICON_URL", "VOCABY_SERVICES_PUSH_URL"})
         qunsetenv(name);
 }
 
@@ -91,8 +92,9 @@ void AppConfigTest::serviceAddresses_data()
     QTest::addColumn<QStringList>("expected"); // dictionary, image search, privacy, icon, push
 
     QTest::newRow("the shipped settings: the personal server and its push port")
-        << QByteArray() << QStringList{"http://127.0.0.1:8321/", "http://127.0.0.1:8321/", "http://127.0.0.1:8321/privacy",
-                                       "http://127.0.0.1:8321/icon.png", "ws://127.0.0.1:8322/push"};
+        << QByteArray()
+        << QStringList{"http://127.0.0.1:8321/", "http://127.0.0.1:8321/", "http://127.0.0.1:8321/privacy",
+                       "http://127.0.0.1:8321/icon.png", "ws://127.0.0.1:8322/push"};
     QTest::newRow("a school's server behind a balancer on https")
         << QByteArray("[server]\nbase_url=https://vocaby.school.example/api/\n")
         << QStringList{"https://vocaby.school.example/", "https://vocaby.school.example/",

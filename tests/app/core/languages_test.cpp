@@ -63,22 +63,70 @@ void LanguagesTest::findFromCode_data()
     QTest::addColumn<QString>("def");
     QTest::addColumn<QString>("expectedCode");
     QTest::addColumn<QString>("expectedName");
-    QTest::newRow("tr") << "tr" << "en" << "tr" << "Turkish";
-    QTest::newRow("uk") << "uk" << "en" << "uk" << "Ukrainian";
-    QTest::newRow("rw") << "rw" << "en" << "rw" << "Kinyarwanda";
-    QTest::newRow("ky") << "ky" << "en" << "ky" << "Kyrgyz";
-    QTest::newRow("ps") << "ps" << "en" << "ps" << "Pashto";
-    QTest::newRow("tk") << "tk" << "en" << "tk" << "Turkmen";
-    QTest::newRow("ceb") << "ceb" << "fa" << "ceb" << "Cebuano";
-    QTest::newRow("unknown, default") << "xx" << "en" << "en" << "English";
-    QTest::newRow("unknown, fa") << "xx" << "fa" << "fa" << "Persian";
-    QTest::newRow("empty, All") << "" << "All" << "all" << "All";
-    QTest::newRow("all, default") << "all" << "en" << "en" << "English";
-    QTest::newRow("ALL, unknown fallback") << "ALL" << "zz" << "all" << "All";
-    QTest::newRow("EN, default") << "EN" << "en" << "en" << "English";
-    QTest::newRow("EN, fa") << "EN" << "fa" << "fa" << "Persian";
-    QTest::newRow("padded") << " de" << "zz" << "en" << "English";
-    QTest::newRow("both unknown") << "xx" << "yy" << "en" << "English";
+    QTest::newRow("tr") << "tr"
+                        << "en"
+                        << "tr"
+                        << "Turkish";
+    QTest::newRow("uk") << "uk"
+                        << "en"
+                        << "uk"
+                        << "Ukrainian";
+    QTest::newRow("rw") << "rw"
+                        << "en"
+                        << "rw"
+                        << "Kinyarwanda";
+    QTest::newRow("ky") << "ky"
+                        << "en"
+                        << "ky"
+                        << "Kyrgyz";
+    QTest::newRow("ps") << "ps"
+                        << "en"
+                        << "ps"
+                        << "Pashto";
+    QTest::newRow("tk") << "tk"
+                        << "en"
+                        << "tk"
+                        << "Turkmen";
+    QTest::newRow("ceb") << "ceb"
+                         << "fa"
+                         << "ceb"
+                         << "Cebuano";
+    QTest::newRow("unknown, default") << "xx"
+                                      << "en"
+                                      << "en"
+                                      << "English";
+    QTest::newRow("unknown, fa") << "xx"
+                                 << "fa"
+                                 << "fa"
+                                 << "Persian";
+    QTest::newRow("empty, All") << ""
+                                << "All"
+                                << "all"
+                                << "All";
+    QTest::newRow("all, default") << "all"
+                                  << "en"
+                                  << "en"
+                                  << "English";
+    QTest::newRow("ALL, unknown fallback") << "ALL"
+                                           << "zz"
+                                           << "all"
+                                           << "All";
+    QTest::newRow("EN, default") << "EN"
+                                 << "en"
+                                 << "en"
+                                 << "English";
+    QTest::newRow("EN, fa") << "EN"
+                            << "fa"
+                            << "fa"
+                            << "Persian";
+    QTest::newRow("padded") << " de"
+                            << "zz"
+                            << "en"
+                            << "English";
+    QTest::newRow("both unknown") << "xx"
+                                  << "yy"
+                                  << "en"
+                                  << "English";
 }
 
 void LanguagesTest::findFromCode()
@@ -204,11 +252,16 @@ void LanguagesTest::ownName_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
-    QTest::newRow("de") << "de" << "Deutsch";
-    QTest::newRow("ja") << "ja" << "日本語";
-    QTest::newRow("fa") << "fa" << "فارسی";
-    QTest::newRow("unknown") << "xx" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("de") << "de"
+                        << "Deutsch";
+    QTest::newRow("ja") << "ja"
+                        << "日本語";
+    QTest::newRow("fa") << "fa"
+                        << "فارسی";
+    QTest::newRow("unknown") << "xx"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void LanguagesTest::ownName()

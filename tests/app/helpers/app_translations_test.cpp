@@ -76,12 +76,24 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no language shows the key") << "" << "fa" << "Delete";
-        QTest::newRow("language part") << "fa" << "" << "حذف";
-        QTest::newRow("full locale name") << "fa_IR" << "" << "حذف";
-        QTest::newRow("later table of a group counts") << "xx" << "" << "later";
-        QTest::newRow("unknown language uses fallback") << "ru" << "fa" << "حذف";
-        QTest::newRow("nothing anywhere shows the key") << "ru" << "pl" << "Delete";
+        QTest::newRow("no language shows the key") << ""
+                                                   << "fa"
+                                                   << "Delete";
+        QTest::newRow("language part") << "fa"
+                                       << ""
+                                       << "حذف";
+        QTest::newRow("full locale name") << "fa_IR"
+                                          << ""
+                                          << "حذف";
+        QTest::newRow("later table of a group counts") << "xx"
+                                                       << ""
+                                                       << "later";
+        QTest::newRow("unknown language uses fallback") << "ru"
+                                                        << "fa"
+                                                        << "حذف";
+        QTest::newRow("nothing anywhere shows the key") << "ru"
+                                                        << "pl"
+                                                        << "Delete";
     }
     void lookupOrder()
     {
@@ -102,10 +114,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("english") << "en" << "Words @count" << "Words 12";
-        QTest::newRow("persian") << "fa" << "Words @count" << "12 واژه";
-        QTest::newRow("two values") << "fa" << "@count of @total" << "12 از 30";
-        QTest::newRow("no placeholder") << "fa" << "Delete" << "حذف";
+        QTest::newRow("english") << "en"
+                                 << "Words @count"
+                                 << "Words 12";
+        QTest::newRow("persian") << "fa"
+                                 << "Words @count"
+                                 << "12 واژه";
+        QTest::newRow("two values") << "fa"
+                                    << "@count of @total"
+                                    << "12 از 30";
+        QTest::newRow("no placeholder") << "fa"
+                                        << "Delete"
+                                        << "حذف";
     }
     void trParamsFillsPlaceholders()
     {
@@ -141,11 +161,16 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("qtTable"); // empty: none
-        QTest::newRow("Persian") << "fa" << "qtbase_fa";
-        QTest::newRow("German") << "de" << "qtbase_de";
-        QTest::newRow("Chinese (China)") << "zh" << "qtbase_zh_CN";
-        QTest::newRow("Bengali: no table") << "bn" << "";
-        QTest::newRow("English") << "en" << "";
+        QTest::newRow("Persian") << "fa"
+                                 << "qtbase_fa";
+        QTest::newRow("German") << "de"
+                                << "qtbase_de";
+        QTest::newRow("Chinese (China)") << "zh"
+                                         << "qtbase_zh_CN";
+        QTest::newRow("Bengali: no table") << "bn"
+                                           << "";
+        QTest::newRow("English") << "en"
+                                 << "";
     }
     void qtOwnTextsFollowTheLanguage()
     {
@@ -241,12 +266,12 @@ private slots:
         QVERIFY(!english.isEmpty());
 
         static const QRegularExpression lookedUp(
-                "(?:qsTr\\(|Tr\\.trParams\\(|\\b(?:label|heading):\\s*)\"((?:[^\"\\\\]|\\\\.)*)\"");
+            "(?:qsTr\\(|Tr\\.trParams\\(|\\b(?:label|heading):\\s*)\"((?:[^\"\\\\]|\\\\.)*)\"");
         static const QRegularExpression listed("\\blabels:\\s*\\[([^\\]]*)\\]");
         static const QRegularExpression quoted("\"([^\"]*)\"");
         static const QRegularExpression plain(
-                "(?:^|[{;])\\s*(?:text|title|placeholderText|ToolTip\\.text):\\s*\"([^\"]*[A-Za-z][^\"]*)\"",
-                QRegularExpression::MultilineOption);
+            "(?:^|[{;])\\s*(?:text|title|placeholderText|ToolTip\\.text):\\s*\"([^\"]*[A-Za-z][^\"]*)\"",
+            QRegularExpression::MultilineOption);
         static const QSet<QString> names{"Vocaby"};
 
         QStringList problems;
@@ -298,27 +323,29 @@ private:
         static const QSet<QString> names{"Vocaby", "OK", "name@example.com"};
         // Names of languages that tables in Latin script write as English does.
         static const QSet<QString> latinLanguageNames{
-                "Afrikaans", "Cebuano", "Filipino", "Hausa", "Hindi", "Hmong", "Igbo", "Kannada",
-                "Khmer", "Kinyarwanda", "Lao", "Malayalam", "Maori", "Marathi", "Punjabi", "Shona",
-                "Sindhi", "Somali", "Swahili", "Tamil", "Tatar", "Telugu", "Thai", "Urdu",
-                "Xhosa", "Yiddish", "Yoruba", "Zulu"};
+            "Afrikaans", "Cebuano", "Filipino",    "Hausa",  "Hindi",     "Hmong",  "Igbo",
+            "Kannada",   "Khmer",   "Kinyarwanda", "Lao",    "Malayalam", "Maori",  "Marathi",
+            "Punjabi",   "Shona",   "Sindhi",      "Somali", "Swahili",   "Tamil",  "Tatar",
+            "Telugu",    "Thai",    "Urdu",        "Xhosa",  "Yiddish",   "Yoruba", "Zulu"};
         // Words that really are the same in one language.
         static const QHash<QString, QSet<QString>> sameWords{
-                {"cs_CZ", {"Import"}},
-                {"de_DE", {"Name", "Import", "Filter", "Gujarati", "Malagasy"}},
-                {"es_ES", {"Error", "No"}},
-                {"fr_FR", {"Notification", "Date", "Description", "Type", "Image", "Basque", "Bengali",
-                           "Catalan", "Kazakh", "Latin", "Samoan"}},
-                {"id_ID", {"Email", "Edit", "Edit Set", "Folder", "Filter", "Azerbaijani", "Basque", "Bengali",
-                           "Kazakh", "Latin", "Nepali", "Pashto", "Sinhala", "Slovak", "Tajik", "Turkmen",
-                           "Uyghur", "Uzbek"}},
-                {"it_IT", {"Email", "Password", "No", "Gujarati", "Maltese", "Pashto", "Sundanese"}},
-                {"ms_MY", {"Folder", "Import", "Basque", "Czech", "Latin", "Malagasy", "Pashto", "Sinhala",
-                           "Slovak", "Tajik", "Turkmen", "Uyghur"}},
-                {"nl_NL", {"Flashcards", "Filter", "Gujarati", "Welsh"}},
-                {"pl_PL", {"Folder", "Import"}},
-                {"sk_SK", {"Import", "Filter"}},
-                {"vi_VN", {"Email"}},
+            {"cs_CZ", {"Import"}},
+            {"de_DE", {"Name", "Import", "Filter", "Gujarati", "Malagasy"}},
+            {"es_ES", {"Error", "No"}},
+            {"fr_FR",
+             {"Notification", "Date", "Description", "Type", "Image", "Basque", "Bengali", "Catalan", "Kazakh", "Latin",
+              "Samoan"}},
+            {"id_ID",
+             {"Email", "Edit", "Edit Set", "Folder", "Filter", "Azerbaijani", "Basque", "Bengali", "Kazakh", "Latin",
+              "Nepali", "Pashto", "Sinhala", "Slovak", "Tajik", "Turkmen", "Uyghur", "Uzbek"}},
+            {"it_IT", {"Email", "Password", "No", "Gujarati", "Maltese", "Pashto", "Sundanese"}},
+            {"ms_MY",
+             {"Folder", "Import", "Basque", "Czech", "Latin", "Malagasy", "Pashto", "Sinhala", "Slovak", "Tajik",
+              "Turkmen", "Uyghur"}},
+            {"nl_NL", {"Flashcards", "Filter", "Gujarati", "Welsh"}},
+            {"pl_PL", {"Folder", "Import"}},
+            {"sk_SK", {"Import", "Filter"}},
+            {"vi_VN", {"Email"}},
         };
         if (names.contains(text) || sameWords.value(locale).contains(text))
             return true;

@@ -129,10 +129,10 @@ QList<QRectF> FlashCardsPdfTest::redBoxes(const QString &file, int page)
         const double scale = m.value(0).toDouble();
         const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
         const auto [top, bottom] = std::minmax_element(ys.begin(), ys.end());
-        boxes.append(QRectF(QPointF(m.value(4).toDouble() + (*left - half) * scale,
-                                    m.value(5).toDouble() + (*top - half) * scale),
-                            QPointF(m.value(4).toDouble() + (*right + half) * scale,
-                                    m.value(5).toDouble() + (*bottom + half) * scale)));
+        boxes.append(QRectF(
+            QPointF(m.value(4).toDouble() + (*left - half) * scale, m.value(5).toDouble() + (*top - half) * scale),
+            QPointF(m.value(4).toDouble() + (*right + half) * scale,
+                    m.value(5).toDouble() + (*bottom + half) * scale)));
     }
     return boxes;
 }
@@ -158,8 +158,8 @@ QList<QList<FlashCardsPdfTest::Text>> FlashCardsPdfTest::texts(const QString &fi
 
 static bool near(const QRectF &a, const QRectF &b, double tolerance = 0.05)
 {
-    return std::abs(a.x() - b.x()) < tolerance && std::abs(a.y() - b.y()) < tolerance &&
-           std::abs(a.width() - b.width()) < tolerance && std::abs(a.height() - b.height()) < tolerance;
+    return std::abs(a.x() - b.x()) < tolerance && std::abs(a.y() - b.y()) < tolerance
+        && std::abs(a.width() - b.width()) < tolerance && std::abs(a.height() - b.height()) < tolerance;
 }
 
 void FlashCardsPdfTest::exportText_data()
@@ -196,7 +196,8 @@ void FlashCardsPdfTest::pagesOfEightWords()
     QFETCH(int, count);
     QFETCH(QList<int>, pages);
     const Pairs words = numbered(count);
-    const QList<FlashCardsPdf::Page> made = FlashCardsPdf::generatePages(words, {QStringLiteral("F"), QStringLiteral("G")});
+    const QList<FlashCardsPdf::Page> made =
+        FlashCardsPdf::generatePages(words, {QStringLiteral("F"), QStringLiteral("G")});
     QList<int> sizes;
     Pairs all;
     for (const FlashCardsPdf::Page &page : made) {
@@ -266,8 +267,13 @@ void FlashCardsPdfTest::producedCards()
         for (int i = 0; i < cards; ++i) {
             const QRectF expected = FlashCardsPdf::cell(i, cards).translated(margin, margin);
             QVERIFY2(near(boxes[i], expected),
-                     qPrintable(QStringLiteral("page %1 card %2: %3,%4 %5x%6").arg(page + 1).arg(i)
-                                    .arg(boxes[i].x()).arg(boxes[i].y()).arg(boxes[i].width()).arg(boxes[i].height())));
+                     qPrintable(QStringLiteral("page %1 card %2: %3,%4 %5x%6")
+                                    .arg(page + 1)
+                                    .arg(i)
+                                    .arg(boxes[i].x())
+                                    .arg(boxes[i].y())
+                                    .arg(boxes[i].width())
+                                    .arg(boxes[i].height())));
             // The word and its meaning are printed inside their card.
             for (const QString &expectedText : {words[first + i].word, words[first + i].meaning}) {
                 auto found = std::find_if(pageTexts[page].begin(), pageTexts[page].end(),
@@ -400,13 +406,14 @@ void FlashCardsPdfTest::everyScriptOfTheMeaningsIsEmbeddedAndReadBack()
     // The meaning on a card of its own, and the same text as a word: both read
     // back as text, so every letter had a glyph of an embedded font.
     QFETCH(QString, meaning);
-    const std::optional<QByteArray> pdf = FlashCardsPdf::document(Pairs{{QStringLiteral("dog"), meaning},
-                                                                        {meaning, QStringLiteral("dog")}});
+    const std::optional<QByteArray> pdf =
+        FlashCardsPdf::document(Pairs{{QStringLiteral("dog"), meaning}, {meaning, QStringLiteral("dog")}});
     QVERIFY(pdf.has_value());
     const QString file = write(*pdf, QStringLiteral("script.pdf"));
     // Compatibility forms (Arabic letters in their joined shapes) read as the
     // letters; the reader may part right-to-left letters with spaces.
-    QString text = QString::fromUtf8(run("pdftotext", {file, QStringLiteral("-")})).normalized(QString::NormalizationForm_KC);
+    QString text =
+        QString::fromUtf8(run("pdftotext", {file, QStringLiteral("-")})).normalized(QString::NormalizationForm_KC);
     text.remove(QLatin1Char(' '));
     QVERIFY2(text.count(meaning.normalized(QString::NormalizationForm_KC)) == 2, qPrintable(text));
     const QString fonts = QString::fromUtf8(run("pdffonts", {file}));

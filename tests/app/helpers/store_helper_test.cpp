@@ -39,10 +39,7 @@ class StoreHelperTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        m_env = std::make_unique<IsolatedEnvironment>();
-    }
+    void initTestCase() { m_env = std::make_unique<IsolatedEnvironment>(); }
 
     void init()
     {
@@ -118,8 +115,7 @@ private slots:
         QTest::newRow("boolean") << QVariant(true) << QVariant(true) << "true";
         QTest::newRow("int 5") << QVariant(5) << QVariant("5") << "5";
         QTest::newRow("double") << QVariant(2.5) << QVariant("2.5") << "2.5";
-        QTest::newRow("list") << QVariant(QStringList{"a", "b"}) << QVariant(R"(["a","b"])")
-                              << R"(["a","b"])";
+        QTest::newRow("list") << QVariant(QStringList{"a", "b"}) << QVariant(R"(["a","b"])") << R"(["a","b"])";
     }
     void savedValuesKeepTheirKind()
     {
@@ -269,10 +265,7 @@ private slots:
         QCOMPARE(m_prefs->writes(), 0);
     }
 
-    void storageIsOneInstance()
-    {
-        QCOMPARE(&storage(), &storage());
-    }
+    void storageIsOneInstance() { QCOMPARE(&storage(), &storage()); }
 
 private:
     std::unique_ptr<IsolatedEnvironment> m_env;

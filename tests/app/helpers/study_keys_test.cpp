@@ -36,8 +36,8 @@ private slots:
         const int ctrl = Qt::ControlModifier;
         const int shift = Qt::ShiftModifier;
         QTest::newRow("space shows") << "flashcard" << int(Qt::Key_Space) << none << 65u << false << "show";
-        QTest::newRow("keypad enter shows") << "flashcard" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 104u
-                                            << false << "show";
+        QTest::newRow("keypad enter shows")
+            << "flashcard" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 104u << false << "show";
         QTest::newRow("1 does not know") << "flashcard" << int(Qt::Key_1) << none << 10u << false << "dontKnow";
         QTest::newRow("Persian 2 knows") << "flashcard" << 0x06F2 << none << 11u << false << "know";
         QTest::newRow("Russian E edits") << "flashcard" << 0x0423 << none << 26u << false << "edit";
@@ -47,8 +47,8 @@ private slots:
         QTest::newRow("Ctrl+E is not E") << "flashcard" << int(Qt::Key_E) << ctrl << 26u << false << "";
         QTest::newRow("Right knows") << "flashcard" << int(Qt::Key_Right) << none << 114u << false << "know";
         QTest::newRow("mirrored: Left knows") << "flashcard" << int(Qt::Key_Left) << none << 113u << true << "know";
-        QTest::newRow("mirrored: Right does not") << "flashcard" << int(Qt::Key_Right) << none << 114u << true
-                                                  << "dontKnow";
+        QTest::newRow("mirrored: Right does not")
+            << "flashcard" << int(Qt::Key_Right) << none << 114u << true << "dontKnow";
         QTest::newRow("mirrored digits stay") << "flashcard" << int(Qt::Key_1) << none << 10u << true << "dontKnow";
         QTest::newRow("? is Shift+/") << "flashcard" << int(Qt::Key_Question) << shift << 61u << false << "help";
         QTest::newRow("Persian ؟ with Shift") << "exam" << 0x061F << shift << 61u << false << "help";
@@ -83,8 +83,8 @@ private slots:
         QTest::newRow("Persian letter") << 0x0646 << int(Qt::NoModifier) << 45u << "K";
         QTest::newRow("Ctrl and a Russian letter") << 0x042F << int(Qt::ControlModifier) << 52u << "Ctrl+Z";
         QTest::newRow("question mark") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << 61u << "?";
-        QTest::newRow("Shift with a key that types nothing") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << 68u
-                                                             << "Shift+F2";
+        QTest::newRow("Shift with a key that types nothing")
+            << int(Qt::Key_F2) << int(Qt::ShiftModifier) << 68u << "Shift+F2";
         QTest::newRow("a lone modifier") << int(Qt::Key_Control) << int(Qt::ControlModifier) << 37u << "";
     }
     void eventsAreNamedPortably()

@@ -90,8 +90,8 @@ void WordFileReadersTest::delimitedRows_data()
     QTest::newRow("quoted delimiter, doubled quote, line end inside")
         << "\"a, b\",\"say \"\"hi\"\"\"\n\"two\nlines\",x" << QChar(',')
         << Rows{{"a, b", "say \"hi\""}, {"two\nlines", "x"}};
-    QTest::newRow("quote inside an unquoted field stays") << "it's 5\" long,y" << QChar(',')
-                                                          << Rows{{"it's 5\" long", "y"}};
+    QTest::newRow("quote inside an unquoted field stays")
+        << "it's 5\" long,y" << QChar(',') << Rows{{"it's 5\" long", "y"}};
     QTest::newRow("spaces around cells, blank rows dropped")
         << "  cat , gorbeh \n\n , \n\"  kept  \",x" << QChar(',') << Rows{{"cat", "gorbeh"}, {"  kept  ", "x"}};
     QTest::newRow("empty cells keep their place") << "a,,c\n,b," << QChar(',') << Rows{{"a", "", "c"}, {"", "b", ""}};
@@ -114,12 +114,9 @@ void WordFileReadersTest::delimiterIsDetected_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("delimiter");
     QTest::newRow("comma") << "cat,gorbeh\ndog,sag\n" << QChar(',');
-    QTest::newRow("semicolon with commas in meanings")
-        << "cat;small, furry\ndog;loyal, loud\nsun;hot" << QChar(';');
-    QTest::newRow("tab with commas and semicolons inside")
-        << "a, b\tc; d\ne, f\tg; h\ni\tj" << QChar('\t');
-    QTest::newRow("quoted delimiters do not count")
-        << "\"a;b;c\",x\n\"d;e;f\",y" << QChar(',');
+    QTest::newRow("semicolon with commas in meanings") << "cat;small, furry\ndog;loyal, loud\nsun;hot" << QChar(';');
+    QTest::newRow("tab with commas and semicolons inside") << "a, b\tc; d\ne, f\tg; h\ni\tj" << QChar('\t');
+    QTest::newRow("quoted delimiters do not count") << "\"a;b;c\",x\n\"d;e;f\",y" << QChar(',');
     QTest::newRow("a single column: comma") << "cat\ndog" << QChar(',');
 }
 
@@ -136,13 +133,20 @@ void WordFileReadersTest::cardText_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<QString>("card");
     QTest::addColumn<Rows>("rows");
-    QTest::newRow("tab and new line") << "cat\tgorbeh\r\ndog\tsag, a dog\n\n" << "\t" << "\n"
+    QTest::newRow("tab and new line") << "cat\tgorbeh\r\ndog\tsag, a dog\n\n"
+                                      << "\t"
+                                      << "\n"
                                       << Rows{{"cat", "gorbeh"}, {"dog", "sag, a dog"}};
-    QTest::newRow("chosen characters") << "cat - gorbeh;dog - sag - dog; ;" << " - " << ";"
-                                       << Rows{{"cat", "gorbeh"}, {"dog", "sag - dog"}};
-    QTest::newRow("a card without the separator") << "cat\nsun\tkhorshid" << "\t" << "\n"
+    QTest::newRow("chosen characters") << "cat - gorbeh;dog - sag - dog; ;"
+                                       << " - "
+                                       << ";" << Rows{{"cat", "gorbeh"}, {"dog", "sag - dog"}};
+    QTest::newRow("a card without the separator") << "cat\nsun\tkhorshid"
+                                                  << "\t"
+                                                  << "\n"
                                                   << Rows{{"cat"}, {"sun", "khorshid"}};
-    QTest::newRow("empty separators are the defaults") << "a\tb\nc\td" << "" << "" << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("empty separators are the defaults") << "a\tb\nc\td"
+                                                       << ""
+                                                       << "" << Rows{{"a", "b"}, {"c", "d"}};
 }
 
 void WordFileReadersTest::cardText()
@@ -159,15 +163,19 @@ void WordFileReadersTest::htmlFields_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("image");
-    QTest::newRow("tags, entities, breaks")
-        << "<div><b>caf&eacute;</b> &amp; t&#233;a&#x20;&lt;3&gt;<br>next</div>" << "caf&eacute; & téa <3> next"
-        << "";
+    QTest::newRow("tags, entities, breaks") << "<div><b>caf&eacute;</b> &amp; t&#233;a&#x20;&lt;3&gt;<br>next</div>"
+                                            << "caf&eacute; & téa <3> next"
+                                            << "";
     QTest::newRow("picture, sound and cloze")
-        << "<img src=\"cat &amp; dog.jpg\" alt=x> {{c1::gorbeh::hint}} [sound:cat.mp3]" << "gorbeh"
+        << "<img src=\"cat &amp; dog.jpg\" alt=x> {{c1::gorbeh::hint}} [sound:cat.mp3]"
+        << "gorbeh"
         << "cat & dog.jpg";
-    QTest::newRow("first of two pictures, single quotes") << "<IMG class=a SRC='one.png'><img src=two.png>" << ""
+    QTest::newRow("first of two pictures, single quotes") << "<IMG class=a SRC='one.png'><img src=two.png>"
+                                                          << ""
                                                           << "one.png";
-    QTest::newRow("style and script go") << "<style>b{}</style>word<script>x()</script>" << "word" << "";
+    QTest::newRow("style and script go") << "<style>b{}</style>word<script>x()</script>"
+                                         << "word"
+                                         << "";
 }
 
 void WordFileReadersTest::htmlFields()
@@ -181,8 +189,10 @@ void WordFileReadersTest::htmlFields()
 
 void WordFileReadersTest::tableColumnsAndHeader()
 {
-    const QString path = write("words.csv", QByteArray("\xEF\xBB\xBF") + "Word;Part;Meaning\ncat;n;gorbeh\n"
-                                                                          "dog;n;\"sag;  hound\"\n;n;orphan\n");
+    const QString path = write("words.csv",
+                               QByteArray("\xEF\xBB\xBF")
+                                   + "Word;Part;Meaning\ncat;n;gorbeh\n"
+                                     "dog;n;\"sag;  hound\"\n;n;orphan\n");
     WordFile file = WordFile::open(path);
     QVERIFY(file.error().isEmpty());
     QCOMPARE(file.kind(), WordFile::Kind::Table);
@@ -229,8 +239,8 @@ void WordFileReadersTest::decks()
     const WordFile file = WordFile::open(path);
     QCOMPARE(file.error(), QString());
     QCOMPARE(file.kind(), WordFile::Kind::Deck);
-    QCOMPARE(file.entries(), (Entries{{"cat", "gorbeh a pet", "cat.png"}, {"dog", "sag", "dog.png"},
-                                      {"sun", "khorshid", ""}}));
+    QCOMPARE(file.entries(),
+             (Entries{{"cat", "gorbeh a pet", "cat.png"}, {"dog", "sag", "dog.png"}, {"sun", "khorshid", ""}}));
     QCOMPARE(file.picture("cat.png"), std::optional<QByteArray>(deck.media.value("cat.png")));
     QCOMPARE(file.picture("dog.png"), std::optional<QByteArray>(deck.media.value("dog.png")));
     QVERIFY(!file.picture("missing.png"));
@@ -252,22 +262,22 @@ void WordFileReadersTest::brokenFiles_data()
     QTest::newRow("zip without a collection")
         << "empty.apkg" << package("empty.apkg", {TestDecks::Generation::Anki21, {}, {}, 0, false})
         << "import.error.notDeck";
-    QTest::newRow("newer format") << "newer.colpkg" << package("newer.colpkg", {TestDecks::Generation::Anki21b, {}, {}, 4})
+    QTest::newRow("newer format") << "newer.colpkg"
+                                  << package("newer.colpkg", {TestDecks::Generation::Anki21b, {}, {}, 4})
                                   << "import.error.newerDeck";
-    QTest::newRow("meta of a version past any known") << "far.apkg"
-                                                      << package("far.apkg", {TestDecks::Generation::Anki21b, {}, {}, -1})
-                                                  << "import.error.newerDeck";
+    QTest::newRow("meta of a version past any known")
+        << "far.apkg" << package("far.apkg", {TestDecks::Generation::Anki21b, {}, {}, -1}) << "import.error.newerDeck";
     QTest::newRow("not a zip") << "text.apkg" << QByteArray("cat,gorbeh") << "import.error.notDeck";
     QTest::newRow("truncated package") << "cut.apkg" << latest.left(latest.size() / 2) << "import.error.notDeck";
     TestDecks::Deck garbled{TestDecks::Generation::Anki2};
     garbled.rawCollection = TestDecks::collection(notes, false);
     garbled.rawCollection.replace(0, 15, "NotSQLite atall");
-    QTest::newRow("collection that is no database") << "garbled.apkg" << package("garbled.apkg", garbled)
-                                                    << "import.error.damagedDeck";
+    QTest::newRow("collection that is no database")
+        << "garbled.apkg" << package("garbled.apkg", garbled) << "import.error.damagedDeck";
     TestDecks::Deck unpacked{TestDecks::Generation::Anki21b};
     unpacked.rawCollection = TestDecks::collection(notes, false); // not compressed as its generation wants
-    QTest::newRow("latest collection not zstd") << "unpacked.apkg" << package("unpacked.apkg", unpacked)
-                                                << "import.error.damagedDeck";
+    QTest::newRow("latest collection not zstd")
+        << "unpacked.apkg" << package("unpacked.apkg", unpacked) << "import.error.damagedDeck";
     QTest::newRow("binary text file") << "binary.csv" << QByteArray("a,b\0c", 5) << "import.error.unreadable";
     QTest::newRow("no such file") << "" << QByteArray() << "import.error.unreadable";
 }
@@ -284,8 +294,8 @@ void WordFileReadersTest::brokenFiles()
 
 void WordFileReadersTest::csvExportReadsBack()
 {
-    const QList<WordPair> words = {{"cat", "gorbeh"},     {"a, b", "say \"hi\""}, {"کتاب", "book; volume"},
-                                   {" padded ", "x"},   {"two\nlines", "y"},   {"=sum(1)", "formula"}};
+    const QList<WordPair> words = {{"cat", "gorbeh"}, {"a, b", "say \"hi\""}, {"کتاب", "book; volume"},
+                                   {" padded ", "x"}, {"two\nlines", "y"},    {"=sum(1)", "formula"}};
     const QByteArray csv = WordsCsv::csv(words);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFword,meaning\r\ncat,gorbeh\r\n\"a, b\",\"say \"\"hi\"\"\"\r\n"));
     Rows rows;

@@ -25,15 +25,20 @@ void AccountModelsTest::loginReplies_data()
 
     QTest::newRow("full") << R"({"success":true,"message":"login.success","data":{"user_id":"u1","name":"Ada",)"
                              R"("email":"ada@example.org","photoUrl":"","token":"t"}})"
-                          << true << "u1" << "";
+                          << true << "u1"
+                          << "";
     QTest::newRow("no data is an empty object") << R"({"success":false,"message":"error.login"})" << true << ""
                                                 << "";
     QTest::newRow("field errors") << R"({"success":false,"form":{"email":{"value":"x","success":false,)"
                                      R"("error":"error.email"}}})"
-                                  << true << "" << "email";
-    QTest::newRow("number as user id fails") << R"({"success":true,"data":{"user_id":42}})" << false << "" << "";
-    QTest::newRow("data not an object fails") << R"({"success":true,"data":"u1"})" << false << "" << "";
-    QTest::newRow("form not an object fails") << R"({"success":false,"form":[]})" << false << "" << "";
+                                  << true << ""
+                                  << "email";
+    QTest::newRow("number as user id fails") << R"({"success":true,"data":{"user_id":42}})" << false << ""
+                                             << "";
+    QTest::newRow("data not an object fails") << R"({"success":true,"data":"u1"})" << false << ""
+                                              << "";
+    QTest::newRow("form not an object fails") << R"({"success":false,"form":[]})" << false << ""
+                                              << "";
 }
 
 void AccountModelsTest::loginReplies()

@@ -27,8 +27,8 @@ void DictionaryModelsTest::entries_data()
         << QByteArray(R"([{"word":"cat","phonetics":[{"text":"/kæt/","audio":"http://x/cat.wav"},{"text":"/k/"}],)"
                       R"("meanings":[],"license":{}},{"word":"cats"}])")
         << QStringList{"cat", "cats"};
-    QTest::newRow("an entry without a word fails all") << QByteArray(R"([{"word":"cat"},{"meanings":[]}])")
-                                                       << QStringList{};
+    QTest::newRow("an entry without a word fails all")
+        << QByteArray(R"([{"word":"cat"},{"meanings":[]}])") << QStringList{};
     QTest::newRow("a word that is no text fails all") << QByteArray(R"([{"word":5}])") << QStringList{};
     QTest::newRow("a phonetic with a number fails all")
         << QByteArray(R"([{"word":"cat","phonetics":[{"text":1}]}])") << QStringList{};
@@ -56,9 +56,9 @@ void DictionaryModelsTest::entries()
 
 void DictionaryModelsTest::meanings()
 {
-    const DicMainingModel full = DicMainingModel::fromJson(Json::parse(
-        R"({"partOfSpeech":"noun","definitions":[{"definition":"a pet"},{"example":"x"}],)"
-        R"("synonyms":["kitty",null,3],"antonyms":"dog"})"));
+    const DicMainingModel full = DicMainingModel::fromJson(
+        Json::parse(R"({"partOfSpeech":"noun","definitions":[{"definition":"a pet"},{"example":"x"}],)"
+                    R"("synonyms":["kitty",null,3],"antonyms":"dog"})"));
     QCOMPARE(full.partOfSpeech, QStringLiteral("noun"));
     QCOMPARE(full.definitions, (QStringList{"a pet", ""}));
     QCOMPARE(full.synonyms, (QStringList{"kitty", "", "3"}));
@@ -78,20 +78,23 @@ void DictionaryModelsTest::aiReplies_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("synonyms");
 
-    QTest::newRow("full") << QByteArray(R"({"success":true,"message":"success","data":{"word":"cat","meaning":"chat",)"
-                                        R"("example_from":"a","example_to":"b","spelling":"/kæt/","synonyms":["puss",1],)"
-                                        R"("type":"noun","from":"English","to":"French","rtl":false}})")
-                          << true << true << "chat" << "noun" << QStringList{"puss", "1"};
-    QTest::newRow("only a word: defaults") << QByteArray(R"({"data":{"word":"cat","synonyms":[]}})") << true << true
-                                           << "" << "unknown" << QStringList{};
-    QTest::newRow("refusal") << QByteArray(R"({"success":false,"message":"error.ai.not_found"})") << true << false
-                             << "" << "unknown" << QStringList{};
+    QTest::newRow("full") << QByteArray(
+        R"({"success":true,"message":"success","data":{"word":"cat","meaning":"chat",)"
+        R"("example_from":"a","example_to":"b","spelling":"/kæt/","synonyms":["puss",1],)"
+        R"("type":"noun","from":"English","to":"French","rtl":false}})")
+                          << true << true << "chat"
+                          << "noun" << QStringList{"puss", "1"};
+    QTest::newRow("only a word: defaults")
+        << QByteArray(R"({"data":{"word":"cat","synonyms":[]}})") << true << true << ""
+        << "unknown" << QStringList{};
+    QTest::newRow("refusal") << QByteArray(R"({"success":false,"message":"error.ai.not_found"})") << true << false << ""
+                             << "unknown" << QStringList{};
     QTest::newRow("success as text fails") << QByteArray(R"({"success":"true","data":{}})") << false << false << ""
                                            << "" << QStringList{};
-    QTest::newRow("rtl as text fails") << QByteArray(R"({"data":{"rtl":"no"}})") << false << false << "" << ""
-                                       << QStringList{};
-    QTest::newRow("from as number fails") << QByteArray(R"({"data":{"from":1}})") << false << false << "" << ""
-                                          << QStringList{};
+    QTest::newRow("rtl as text fails") << QByteArray(R"({"data":{"rtl":"no"}})") << false << false << ""
+                                       << "" << QStringList{};
+    QTest::newRow("from as number fails") << QByteArray(R"({"data":{"from":1}})") << false << false << ""
+                                          << "" << QStringList{};
     QTest::newRow("meaning as number fails") << QByteArray(R"({"data":{"meaning":1}})") << false << false << ""
                                              << "" << QStringList{};
 }

@@ -42,9 +42,10 @@ void RecordListTest::rolesFollowTheRecordType()
     for (const QByteArray &name : list.roleNames())
         names.insert(name);
     // every property of the record, "id" under the given name, and the record itself
-    QCOMPARE(names, (QSet<QByteArray>{"setId", "title", "description", "email", "from", "to", "isPublic",
-                                      "flashcardPercentage", "flashcardPassedCount", "wordsCount", "folders",
-                                      "shortDescription", "record"}));
+    QCOMPARE(
+        names,
+        (QSet<QByteArray>{"setId", "title", "description", "email", "from", "to", "isPublic", "flashcardPercentage",
+                          "flashcardPassedCount", "wordsCount", "folders", "shortDescription", "record"}));
 
     SetModel set = SetModel::create(QStringLiteral("Birds"), QStringLiteral("Sea  and\nland birds"),
                                     QStringLiteral("ana@example.org"), LanguageCore::findFromCode("de"),
@@ -82,16 +83,18 @@ void RecordListTest::reloadChangesOnlyWhatDiffers_data()
     // signals: rows inserted, removed, moved; rows read again
     QTest::addColumn<QList<int>>("rowSignals");
 
-    QTest::newRow("same") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"a:A", "b:B", "c:C"} << QList<int>{0, 0, 0, 0};
+    QTest::newRow("same") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"a:A", "b:B", "c:C"}
+                          << QList<int>{0, 0, 0, 0};
     QTest::newRow("one changed") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"a:A", "b:B*", "c:C"}
                                  << QList<int>{0, 0, 0, 1};
     QTest::newRow("one added between") << QStringList{"a:A", "c:C"} << QStringList{"a:A", "b:B", "c:C"}
                                        << QList<int>{1, 0, 0, 0};
-    QTest::newRow("one removed") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"a:A", "c:C"} << QList<int>{0, 1, 0, 0};
-    QTest::newRow("a run removed at once") << QStringList{"a:A", "b:B", "c:C", "d:D"} << QStringList{"a:A", "d:D"}
-                                           << QList<int>{0, 1, 0, 0};
-    QTest::newRow("one moved and changed") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"c:C*", "a:A", "b:B"}
-                                           << QList<int>{0, 0, 1, 1};
+    QTest::newRow("one removed") << QStringList{"a:A", "b:B", "c:C"} << QStringList{"a:A", "c:C"}
+                                 << QList<int>{0, 1, 0, 0};
+    QTest::newRow("a run removed at once")
+        << QStringList{"a:A", "b:B", "c:C", "d:D"} << QStringList{"a:A", "d:D"} << QList<int>{0, 1, 0, 0};
+    QTest::newRow("one moved and changed")
+        << QStringList{"a:A", "b:B", "c:C"} << QStringList{"c:C*", "a:A", "b:B"} << QList<int>{0, 0, 1, 1};
     QTest::newRow("a key twice") << QStringList{"a:A", "a:A"} << QStringList{"a:A"} << QList<int>{0, 1, 0, 0};
     QTest::newRow("all new") << QStringList{"a:A", "b:B"} << QStringList{"c:C", "d:D"} << QList<int>{2, 1, 0, 0};
     QTest::newRow("from empty") << QStringList{} << QStringList{"a:A", "b:B"} << QList<int>{2, 0, 0, 0};
@@ -117,7 +120,8 @@ void RecordListTest::reloadChangesOnlyWhatDiffers()
     list.assign(sets(after));
     QCOMPARE(list.records(), sets(after));
     QCOMPARE(reset.size(), 0);
-    QCOMPARE((QList<int>{int(inserted.size()), int(removed.size()), int(moved.size()), int(changed.size())}), rowSignals);
+    QCOMPARE((QList<int>{int(inserted.size()), int(removed.size()), int(moved.size()), int(changed.size())}),
+             rowSignals);
     QCOMPARE(count.size(), before.size() == after.size() ? 0 : 1);
 }
 

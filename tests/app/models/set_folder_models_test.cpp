@@ -64,8 +64,8 @@ void SetFolderModelsTest::setDefaults()
     QCOMPARE(plain.value().to.code, QStringLiteral("fa"));
     QVERIFY(plain.value().folders.isEmpty());
 
-    const SetModel made = SetModel::create("t", "d", "e@x", LanguageCore::findFromCode("de"),
-                                           LanguageCore::findFromCode("fr"));
+    const SetModel made =
+        SetModel::create("t", "d", "e@x", LanguageCore::findFromCode("de"), LanguageCore::findFromCode("fr"));
     QVERIFY(made.id.isEmpty());
     QVERIFY(!made.isPublic);
     QCOMPARE(made.wordsCount + made.flashcardPercentage + made.flashcardPassedCount, 0);
@@ -79,21 +79,51 @@ void SetFolderModelsTest::setRules_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("unknown from") << "from" << R"("xx")" << true << "en" << "fr";
-    QTest::newRow("unknown to") << "to" << R"("xx")" << true << "de" << "fa";
-    QTest::newRow("null from") << "from" << "null" << true << "en" << "fr";
-    QTest::newRow("null is_public") << "is_public" << "null" << true << "de" << "fr";
-    QTest::newRow("folders not a list") << "folders" << R"("a")" << true << "de" << "fr";
-    QTest::newRow("words_count 12.0") << "words_count" << "12.0" << false << "" << "";
-    QTest::newRow("words_count null") << "words_count" << "null" << false << "" << "";
-    QTest::newRow("words_count text") << "words_count" << R"("12")" << false << "" << "";
-    QTest::newRow("percentage missing") << "flashcard_percentage" << "-" << false << "" << "";
-    QTest::newRow("passed count 1.5") << "flashcard_passed_count" << "1.5" << false << "" << "";
-    QTest::newRow("is_public text") << "is_public" << R"("true")" << false << "" << "";
-    QTest::newRow("id missing") << "_id" << "-" << false << "" << "";
-    QTest::newRow("title null") << "title" << "null" << false << "" << "";
-    QTest::newRow("description number") << "description" << "5" << false << "" << "";
-    QTest::newRow("email missing") << "email" << "-" << false << "" << "";
+    QTest::newRow("unknown from") << "from"
+                                  << R"("xx")" << true << "en"
+                                  << "fr";
+    QTest::newRow("unknown to") << "to"
+                                << R"("xx")" << true << "de"
+                                << "fa";
+    QTest::newRow("null from") << "from"
+                               << "null" << true << "en"
+                               << "fr";
+    QTest::newRow("null is_public") << "is_public"
+                                    << "null" << true << "de"
+                                    << "fr";
+    QTest::newRow("folders not a list") << "folders"
+                                        << R"("a")" << true << "de"
+                                        << "fr";
+    QTest::newRow("words_count 12.0") << "words_count"
+                                      << "12.0" << false << ""
+                                      << "";
+    QTest::newRow("words_count null") << "words_count"
+                                      << "null" << false << ""
+                                      << "";
+    QTest::newRow("words_count text") << "words_count"
+                                      << R"("12")" << false << ""
+                                      << "";
+    QTest::newRow("percentage missing") << "flashcard_percentage"
+                                        << "-" << false << ""
+                                        << "";
+    QTest::newRow("passed count 1.5") << "flashcard_passed_count"
+                                      << "1.5" << false << ""
+                                      << "";
+    QTest::newRow("is_public text") << "is_public"
+                                    << R"("true")" << false << ""
+                                    << "";
+    QTest::newRow("id missing") << "_id"
+                                << "-" << false << ""
+                                << "";
+    QTest::newRow("title null") << "title"
+                                << "null" << false << ""
+                                << "";
+    QTest::newRow("description number") << "description"
+                                        << "5" << false << ""
+                                        << "";
+    QTest::newRow("email missing") << "email"
+                                   << "-" << false << ""
+                                   << "";
 }
 
 void SetFolderModelsTest::setRules()
@@ -147,14 +177,22 @@ void SetFolderModelsTest::folderRules_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("as is") << "title" << R"("Nature")" << true;
-    QTest::newRow("no sets") << "sets" << "-" << true;
-    QTest::newRow("image null") << "image" << "null" << false;
-    QTest::newRow("image missing") << "image" << "-" << false;
-    QTest::newRow("description null") << "description" << "null" << false;
-    QTest::newRow("email number") << "email" << "3" << false;
-    QTest::newRow("id missing") << "_id" << "-" << false;
-    QTest::newRow("bad set model") << "set_models" << R"([{"_id": "x"}])" << false;
+    QTest::newRow("as is") << "title"
+                           << R"("Nature")" << true;
+    QTest::newRow("no sets") << "sets"
+                             << "-" << true;
+    QTest::newRow("image null") << "image"
+                                << "null" << false;
+    QTest::newRow("image missing") << "image"
+                                   << "-" << false;
+    QTest::newRow("description null") << "description"
+                                      << "null" << false;
+    QTest::newRow("email number") << "email"
+                                  << "3" << false;
+    QTest::newRow("id missing") << "_id"
+                                << "-" << false;
+    QTest::newRow("bad set model") << "set_models"
+                                   << R"([{"_id": "x"}])" << false;
 }
 
 void SetFolderModelsTest::folderRules()

@@ -111,12 +111,24 @@ void StudyModelsTest::setUserAnswerTrimsAndIgnoresCase_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("correct");
-    QTest::newRow("yes with a leading space, check mark") << " yes" << "Yes" << "Yes" << true;
-    QTest::newRow("yes with a leading space, cross") << " yes" << "No" << "No" << false;
-    QTest::newRow("case and outer spaces") << "Gorbe " << "  gORBE\t" << "gORBE" << true;
-    QTest::newRow("inner space counts") << "big cat" << "big  cat" << "big  cat" << false;
-    QTest::newRow("Persian") << "گربه" << " گربه " << "گربه" << true;
-    QTest::newRow("empty answer, empty choice") << "" << "  " << "" << true;
+    QTest::newRow("yes with a leading space, check mark") << " yes"
+                                                          << "Yes"
+                                                          << "Yes" << true;
+    QTest::newRow("yes with a leading space, cross") << " yes"
+                                                     << "No"
+                                                     << "No" << false;
+    QTest::newRow("case and outer spaces") << "Gorbe "
+                                           << "  gORBE\t"
+                                           << "gORBE" << true;
+    QTest::newRow("inner space counts") << "big cat"
+                                        << "big  cat"
+                                        << "big  cat" << false;
+    QTest::newRow("Persian") << "گربه"
+                             << " گربه "
+                             << "گربه" << true;
+    QTest::newRow("empty answer, empty choice") << ""
+                                                << "  "
+                                                << "" << true;
 }
 
 void StudyModelsTest::setUserAnswerTrimsAndIgnoresCase()
@@ -236,7 +248,8 @@ void StudyModelsTest::examReplyDate()
     QFETCH(Json, createdAt);
     QFETCH(bool, usable);
     AiExamModel model;
-    const bool parsed = model.parse({{"success", true}, {"data", {{"created_at", createdAt}, {"questions", Json::array()}}}});
+    const bool parsed =
+        model.parse({{"success", true}, {"data", {{"created_at", createdAt}, {"questions", Json::array()}}}});
     QCOMPARE(parsed, usable);
     if (usable)
         QVERIFY(model.createdAt.isValid());

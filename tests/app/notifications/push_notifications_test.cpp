@@ -33,11 +33,13 @@ public:
     void requestPermission(const PushPermissionRequest &request, std::function<void(Permission)> done) override
     {
         asked = request;
-        QMetaObject::invokeMethod(this, [done] { done(Permission::Denied); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done] { done(Permission::Denied); }, Qt::QueuedConnection);
     }
     void getToken(std::function<void(const QString &)> done) override
     {
-        QMetaObject::invokeMethod(this, [this, done] { done(firstToken); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done] { done(firstToken); }, Qt::QueuedConnection);
     }
     void setBackgroundHandler(std::function<void(const PushMessage &)> handler) override
     {
@@ -126,14 +128,22 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("image");
         const QString url = QStringLiteral("https://example.org/news");
-        QTest::newRow("address only") << 0 << message({}, {}, url) << "Notification" << "You have a new message"
-                                      << "Show" << "";
-        QTest::newRow("text, no address") << 0 << message("New words", "Ten more", {}) << "New words" << "Ten more"
-                                          << "Close" << "";
-        QTest::newRow("picture, opened") << 1 << message("Exam", "Ready", url, "https://example.org/p.png")
-                                         << "Exam" << "Ready" << "Show" << "https://example.org/p.png";
-        QTest::newRow("background") << 2 << message("Later", {}, {}) << "Later" << "You have a new message"
-                                    << "Close" << "";
+        QTest::newRow("address only") << 0 << message({}, {}, url) << "Notification"
+                                      << "You have a new message"
+                                      << "Show"
+                                      << "";
+        QTest::newRow("text, no address") << 0 << message("New words", "Ten more", {}) << "New words"
+                                          << "Ten more"
+                                          << "Close"
+                                          << "";
+        QTest::newRow("picture, opened") << 1 << message("Exam", "Ready", url, "https://example.org/p.png") << "Exam"
+                                         << "Ready"
+                                         << "Show"
+                                         << "https://example.org/p.png";
+        QTest::newRow("background") << 2 << message("Later", {}, {}) << "Later"
+                                    << "You have a new message"
+                                    << "Close"
+                                    << "";
     }
 
     void barOfAMessage()
@@ -210,10 +220,7 @@ private slots:
     }
 
 private:
-    int requestsInFlight() const
-    {
-        return ApiInteface::instance().network()->findChildren<QNetworkReply *>().size();
-    }
+    int requestsInFlight() const { return ApiInteface::instance().network()->findChildren<QNetworkReply *>().size(); }
     // Exit status of `vocaby-server push` for one address (1: no device known).
     int pushTo(const QString &email)
     {

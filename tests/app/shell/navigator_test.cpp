@@ -47,7 +47,7 @@ public:
     void onInit() override { ++inits; }
     void onClose() override { ++closes; }
 };
-}
+} // namespace probe
 
 // Builds the controllers a page would declare, the way the QML pages do.
 class PageBuilder : public QObject
@@ -195,8 +195,7 @@ void NavigatorTest::completeParametersStay()
         Navigator::instance()->push(address);
         settle();
         QCOMPARE(Navigator::instance()->currentAddress(), address);
-        QCOMPARE(Navigator::instance()->top()->parameters,
-                 (QVariantMap{{"setId", "1"}, {"from", "en"}, {"to", "fa"}}));
+        QCOMPARE(Navigator::instance()->top()->parameters, (QVariantMap{{"setId", "1"}, {"from", "en"}, {"to", "fa"}}));
         Navigator::instance()->back();
     }
     Navigator::instance()->push("/exam/?setId=1&from=en&to=fa&lang=both&type=mix");
@@ -274,8 +273,10 @@ void NavigatorTest::languageRoute_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("supported") << "fa" << "fa";
-    QTest::newRow("unsupported") << "xx" << "en";
+    QTest::newRow("supported") << "fa"
+                               << "fa";
+    QTest::newRow("unsupported") << "xx"
+                                 << "en";
 }
 
 void NavigatorTest::languageRoute()

@@ -37,17 +37,21 @@ void RoutieTest::match_data()
                                     << "/words" << words;
     QTest::newRow("no leading slash") << "words?setId=65a1b2c3d4e5f60718293a4b&from=en&to=fa"
                                       << "/words" << words;
-    QTest::newRow("review of all sets") << "/review" << "/review" << QVariantMap{};
-    QTest::newRow("language route") << "/ln/fa" << "/ln/:language" << QVariantMap{{"language", "fa"}};
-    QTest::newRow("folder") << "/sets?folderId=abc" << "/sets" << QVariantMap{{"folderId", "abc"}};
-    QTest::newRow("empty value") << "/words?setId=&from=en&to=fa" << "/words"
-                                 << QVariantMap{{"setId", ""}, {"from", "en"}, {"to", "fa"}};
-    QTest::newRow("decoded query") << "/exam/?setId=1&from=en&to=fa&lang=both&type=mix%20it"
-                                   << "/exam"
-                                   << QVariantMap{{"setId", "1"}, {"from", "en"}, {"to", "fa"},
-                                                  {"lang", "both"}, {"type", "mix it"}};
-    QTest::newRow("plain") << "/splash" << "/splash" << QVariantMap{};
-    QTest::newRow("underscore") << "change_password" << "/change_password" << QVariantMap{};
+    QTest::newRow("review of all sets") << "/review"
+                                        << "/review" << QVariantMap{};
+    QTest::newRow("language route") << "/ln/fa"
+                                    << "/ln/:language" << QVariantMap{{"language", "fa"}};
+    QTest::newRow("folder") << "/sets?folderId=abc"
+                            << "/sets" << QVariantMap{{"folderId", "abc"}};
+    QTest::newRow("empty value") << "/words?setId=&from=en&to=fa"
+                                 << "/words" << QVariantMap{{"setId", ""}, {"from", "en"}, {"to", "fa"}};
+    QTest::newRow("decoded query")
+        << "/exam/?setId=1&from=en&to=fa&lang=both&type=mix%20it"
+        << "/exam" << QVariantMap{{"setId", "1"}, {"from", "en"}, {"to", "fa"}, {"lang", "both"}, {"type", "mix it"}};
+    QTest::newRow("plain") << "/splash"
+                           << "/splash" << QVariantMap{};
+    QTest::newRow("underscore") << "change_password"
+                                << "/change_password" << QVariantMap{};
 }
 
 void RoutieTest::match()

@@ -74,9 +74,9 @@ void StartupTest::storedSettingsChooseRouteAndTheme_data()
     QTest::newRow("nothing stored") << QByteArray("{}") << "started on /splash in en light";
     QTest::newRow("dark theme") << QByteArray(R"({"theme":"dark"})") << "started on /splash in en dark";
     QTest::newRow("any other theme is dark") << QByteArray(R"({"theme":"blue"})") << "started on /splash in en dark";
-    QTest::newRow("signed in, Persian")
-        << QByteArray(R"({"language":"fa","user":"{\"uid\":\"u1\",\"email\":\"ana@example.org\"}"})")
-        << "started on /sets in fa light";
+    QTest::newRow("signed in, Persian") << QByteArray(
+        R"({"language":"fa","user":"{\"uid\":\"u1\",\"email\":\"ana@example.org\"}"})")
+                                        << "started on /sets in fa light";
     QTest::newRow("empty e-mail is signed out")
         << QByteArray(R"({"user":"{\"uid\":\"u1\",\"email\":\"\"}"})") << "started on /splash in en light";
 }
@@ -109,7 +109,8 @@ void StartupTest::storedSettingsChooseRouteAndTheme()
     QByteArray errors;
     QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("started on"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("\n")
-                                 && errors.indexOf('\n', errors.indexOf("started on")) > 0, 5000);
+                                 && errors.indexOf('\n', errors.indexOf("started on")) > 0,
+                             5000);
     program.terminate();
     program.waitForFinished(5000);
     QVERIFY2(errors.contains(expectedLine.toUtf8()), errors.constData());

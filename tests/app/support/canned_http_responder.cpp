@@ -2,5 +2,4 @@
 
 CannedHttpResponder::CannedHttpResponder()
     : m_http([this](const HttpRequest &) { return m_reply; })
-{
-}
+{}

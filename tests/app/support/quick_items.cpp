@@ -42,10 +42,13 @@ bool openPage(QQuickWindow *window, const QString &address, const QString &pageN
 {
     Navigator::instance()->replaceAll(address);
     QQuickItem *stack = pageStack(window);
-    return stack && QTest::qWaitFor([&] {
-        QQuickItem *page = currentPage(window);
-        return page && page->objectName() == pageName && !stack->property("busy").toBool();
-    }, timeoutMs);
+    return stack
+        && QTest::qWaitFor(
+               [&] {
+                   QQuickItem *page = currentPage(window);
+                   return page && page->objectName() == pageName && !stack->property("busy").toBool();
+               },
+               timeoutMs);
 }
 
 void typeText(QQuickWindow *window, const QString &text)

@@ -49,9 +49,9 @@ TestAccount signUp(TestServer &server, const QString &name, const QString &email
     const QDir outbox(server.outboxDir());
     const auto mails = [&outbox] { return outbox.entryList({QStringLiteral("*.eml")}, QDir::Files).size(); };
     const qsizetype before = mails();
-    const auto registered = post({{"name", name.toStdString()}, {"email", email.toStdString()},
-                                  {"password", password.toStdString()}},
-                                 QStringLiteral("register"));
+    const auto registered =
+        post({{"name", name.toStdString()}, {"email", email.toStdString()}, {"password", password.toStdString()}},
+             QStringLiteral("register"));
     if (!registered || !registered->ok())
         return account;
     // The activation mail may be written after the reply.
@@ -68,8 +68,8 @@ TestAccount signUp(TestServer &server, const QString &name, const QString &email
 TestAccount logIn(const QString &email, const QString &password)
 {
     TestAccount account{QString(), email, QString(), QString()};
-    const auto login = post({{"email", email.toStdString()}, {"password", password.toStdString()}},
-                            QStringLiteral("login"));
+    const auto login =
+        post({{"email", email.toStdString()}, {"password", password.toStdString()}}, QStringLiteral("login"));
     if (!login || !login->ok())
         return account;
     const Json data = login->value().value("data", Json::object());
@@ -87,6 +87,6 @@ bool signInAs(const TestAccount &account)
     user["email"] = account.email.toStdString();
     user["photoUrl"] = "";
     return saved(QStringLiteral("session_token"), account.token)
-           && saved(QStringLiteral("vocaby_user_id"), account.userId)
-           && saved(QStringLiteral("user"), QString::fromStdString(user.dump()));
+        && saved(QStringLiteral("vocaby_user_id"), account.userId)
+        && saved(QStringLiteral("user"), QString::fromStdString(user.dump()));
 }

@@ -71,7 +71,8 @@ bool TestDecks::write(const QString &path, const Deck &deck)
             break;
         case Generation::Anki21b:
             entries.append({"collection.anki2", collection({{"Please update to the latest Anki version"}}, false)});
-            entries.append({"collection.anki21b", deck.rawCollection.isEmpty() ? ZstdData::compress(database) : database});
+            entries.append(
+                {"collection.anki21b", deck.rawCollection.isEmpty() ? ZstdData::compress(database) : database});
             break;
         }
     }
@@ -84,8 +85,8 @@ bool TestDecks::write(const QString &path, const Deck &deck)
     for (auto it = deck.media.cbegin(); it != deck.media.cend(); ++it, ++index) {
         legacyList.insert(QString::number(index), it.key());
         const QByteArray entry = ProtobufReader::bytesField(1, it.key().toUtf8())
-                                 + ProtobufReader::varintField(2, quint64(it.value().size()))
-                                 + ProtobufReader::bytesField(3, QByteArray(20, '\x01'));
+            + ProtobufReader::varintField(2, quint64(it.value().size()))
+            + ProtobufReader::bytesField(3, QByteArray(20, '\x01'));
         latestList += ProtobufReader::bytesField(1, entry);
         entries.append({QString::number(index), latest ? ZstdData::compress(it.value()) : it.value()});
     }

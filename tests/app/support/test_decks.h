@@ -20,11 +20,11 @@ public:
     struct Deck
     {
         Generation generation = Generation::Anki21b;
-        QList<QStringList> notes;          // the fields of each note
-        QMap<QString, QByteArray> media;   // file name -> bytes
-        int metaVersion = 0;               // when not 0: a "meta" entry with this version, whatever the generation
+        QList<QStringList> notes;        // the fields of each note
+        QMap<QString, QByteArray> media; // file name -> bytes
+        int metaVersion = 0;             // when not 0: a "meta" entry with this version, whatever the generation
         bool withCollection = true;
-        QByteArray rawCollection;          // when not empty: the collection entry's bytes as they are (never compressed)
+        QByteArray rawCollection; // when not empty: the collection entry's bytes as they are (never compressed)
     };
 
     // Writes the package; false when a step failed.

@@ -29,8 +29,7 @@ QByteArray bigNumber(const EVP_PKEY *key, const char *name)
 TestIdentityKey::TestIdentityKey(QString keyId)
     : m_keyId(std::move(keyId))
     , m_key(EVP_RSA_gen(2048), EVP_PKEY_free)
-{
-}
+{}
 
 TestIdentityKey::~TestIdentityKey() = default;
 
@@ -48,8 +47,8 @@ QByteArray TestIdentityKey::keySet() const
 QString TestIdentityKey::sign(const nlohmann::json &claims) const
 {
     const nlohmann::json header{{"alg", "RS256"}, {"kid", m_keyId.toStdString()}, {"typ", "JWT"}};
-    const QByteArray input = base64Url(QByteArray::fromStdString(header.dump())) + '.'
-                             + base64Url(QByteArray::fromStdString(claims.dump()));
+    const QByteArray input =
+        base64Url(QByteArray::fromStdString(header.dump())) + '.' + base64Url(QByteArray::fromStdString(claims.dump()));
     EVP_MD_CTX *context = EVP_MD_CTX_new();
     size_t length = 0;
     EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, m_key.get());

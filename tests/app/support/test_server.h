@@ -25,8 +25,8 @@ public:
     bool start(QString *error = nullptr);
     void stop();
 
-    QString baseUrl() const { return m_baseUrl; }    // "http://127.0.0.1:PORT/api/"
-    QString rootUrl() const;                          // "http://127.0.0.1:PORT/"
+    QString baseUrl() const { return m_baseUrl; } // "http://127.0.0.1:PORT/api/"
+    QString rootUrl() const;                      // "http://127.0.0.1:PORT/"
     QString clientToken() const;
     QString outboxDir() const;
     QString dataDir() const { return m_data.path(); }

@@ -16,15 +16,24 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "words" << "words";
-        QTest::newRow("leading slash") << "/words" << "words";
-        QTest::newRow("trailing slash") << "/words/" << "words";
-        QTest::newRow("root") << "/" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("dot segments") << "/a/./b/../c" << "a/c";
-        QTest::newRow("repeated separators") << "//sets///x//" << "sets/x";
-        QTest::newRow("backslashes") << "\\words\\list" << "words/list";
-        QTest::newRow("language route") << "/ln/fa/" << "ln/fa";
+        QTest::newRow("plain") << "words"
+                               << "words";
+        QTest::newRow("leading slash") << "/words"
+                                       << "words";
+        QTest::newRow("trailing slash") << "/words/"
+                                        << "words";
+        QTest::newRow("root") << "/"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("dot segments") << "/a/./b/../c"
+                                      << "a/c";
+        QTest::newRow("repeated separators") << "//sets///x//"
+                                             << "sets/x";
+        QTest::newRow("backslashes") << "\\words\\list"
+                                     << "words/list";
+        QTest::newRow("language route") << "/ln/fa/"
+                                        << "ln/fa";
     }
     void pathNorm()
     {
@@ -41,8 +50,8 @@ private slots:
         QTest::addColumn<QString>("hex");
         QTest::newRow("lower case") << "65f1a2b3c4d5e6f708192a3b" << true << qint64(0x65f1a2b3)
                                     << "65f1a2b3c4d5e6f708192a3b";
-        QTest::newRow("upper case, spaces") << "  65F1A2B3C4D5E6F708192A3B\t" << true << qint64(0x65f1a2b3)
-                                            << "65f1a2b3c4d5e6f708192a3b";
+        QTest::newRow("upper case, spaces")
+            << "  65F1A2B3C4D5E6F708192A3B\t" << true << qint64(0x65f1a2b3) << "65f1a2b3c4d5e6f708192a3b";
         QTest::newRow("epoch") << "000000000000000000000000" << true << qint64(0) << "000000000000000000000000";
         QTest::newRow("high bit time") << "ffffffff0000000000000000" << true << qint64(0xffffffff)
                                        << "ffffffff0000000000000000";

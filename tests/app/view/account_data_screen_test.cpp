@@ -147,8 +147,10 @@ void AccountDataScreenTest::wrongPasswordsKeepTheDialogOpenWithABar_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("English") << "en" << "The current password is wrong";
-    QTest::newRow("Persian") << "fa" << "رمز عبور کنونی نادرست است";
+    QTest::newRow("English") << "en"
+                             << "The current password is wrong";
+    QTest::newRow("Persian") << "fa"
+                             << "رمز عبور کنونی نادرست است";
 }
 
 void AccountDataScreenTest::wrongPasswordsKeepTheDialogOpenWithABar()

@@ -87,8 +87,8 @@ void AccountPagesTest::welcomeScreenCancelsGoogleSignIn()
     config.override("google/client_id", "client-1.apps");
     config.override("google/auth_url", "https://auth.invalid/o/oauth2/v2/auth");
     config.override("firebase/api_key", "test-key");
-    auto *google = qobject_cast<GoogleSignIn *>(
-        ServiceRegistry::instance().get<GoogleSignInService>(Channels::googleSignIn));
+    auto *google =
+        qobject_cast<GoogleSignIn *>(ServiceRegistry::instance().get<GoogleSignInService>(Channels::googleSignIn));
     QVERIFY(google);
     auto browserOpened = std::make_shared<bool>(false);
     google->setBrowserOpener([browserOpened](const QUrl &) { return *browserOpened = true; });

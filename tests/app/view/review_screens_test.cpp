@@ -112,7 +112,8 @@ QStringList ReviewScreensTest::addWords(const QString &setId, const QStringList 
     QList<WordModel> words = listed->value();
     QStringList ids;
     for (int i = 0; i + 1 < pairs.size(); i += 2) {
-        const auto found = std::find_if(words.begin(), words.end(), [&](const WordModel &w) { return w.word == pairs[i]; });
+        const auto found =
+            std::find_if(words.begin(), words.end(), [&](const WordModel &w) { return w.word == pairs[i]; });
         if (found == words.end())
             return {};
         ids << found->id;
@@ -341,13 +342,13 @@ void ReviewScreensTest::statisticsShowStreaksAcrossAMissedDay()
         QTRY_VERIFY_WITH_TIMEOUT(done.has_value() && done->ok(), 10000);
     };
     setDay("2026-03-20T12:00:00Z");
-    answer(0, true);   // new
-    answer(1, false);  // new, due again tomorrow
+    answer(0, true);  // new
+    answer(1, false); // new, due again tomorrow
     setDay("2026-03-21T12:00:00Z");
-    answer(1, true);   // a due review, known
-    answer(0, false);  // not due yet: no review
+    answer(1, true);                // a due review, known
+    answer(0, false);               // not due yet: no review
     setDay("2026-03-23T12:00:00Z"); // the 22nd is missed
-    answer(0, true);   // overdue: a due review, known
+    answer(0, true);                // overdue: a due review, known
 
     QVERIFY(open("/statistics", "statisticsPage"));
     QTRY_VERIFY_WITH_TIMEOUT(item("studyHistory") && item("studyHistory")->isVisible(), 10000);

@@ -107,7 +107,9 @@ void SearchAndImportScreensTest::initTestCase()
             SearchBarScreen { anchors.fill: parent }
             ImportWordsDialog { setId: "%1"; from: "en"; to: "fa" }
             SnackbarOverlay { anchors.fill: parent; z: 100 }
-        })").arg(m_setId).toUtf8());
+        })")
+                           .arg(m_setId)
+                           .toUtf8());
     QCOMPARE(m_engine->rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     QVERIFY(m_window);
@@ -150,8 +152,7 @@ void SearchAndImportScreensTest::searchShowsPagesAndOpensASet()
     QCOMPARE(first->objectName(), QStringLiteral("searchResult_0"));
     Navigator::instance()->replaceAll("/sets");
     click(first);
-    QTRY_COMPARE(Navigator::instance()->currentAddress(),
-                 QStringLiteral("/words?setId=%1&from=en&to=fa").arg(m_setId));
+    QTRY_COMPARE(Navigator::instance()->currentAddress(), QStringLiteral("/words?setId=%1&from=en&to=fa").arg(m_setId));
 }
 
 void SearchAndImportScreensTest::searchWithoutMatchesSaysSo()
@@ -167,10 +168,9 @@ void SearchAndImportScreensTest::searchWithoutMatchesSaysSo()
 int SearchAndImportScreensTest::storedWords()
 {
     std::optional<int> count;
-    ApiInteface::get("words", {{"set_id", m_setId}, {"pageSize", "999999"}}, this,
-                     [&](const ApiResult &reply) {
-                         count = int(reply.value().value("data", nlohmann::ordered_json::array()).size());
-                     });
+    ApiInteface::get("words", {{"set_id", m_setId}, {"pageSize", "999999"}}, this, [&](const ApiResult &reply) {
+        count = int(reply.value().value("data", nlohmann::ordered_json::array()).size());
+    });
     return QTest::qWaitFor([&] { return count.has_value(); }, 10000) ? *count : -1;
 }
 

@@ -132,8 +132,8 @@ void SetsScreenTest::folderStripAndFolderMode()
 
     QMetaObject::invokeMethod(controller, "loadFolder", Q_ARG(QString, folderId));
     QTRY_COMPARE(Navigator::instance()->currentAddress(), "/sets?folderId=" + folderId);
-    QTRY_COMPARE_WITH_TIMEOUT(findItem(currentPage(), "setsTitle")->property("text").toString(),
-                              QStringLiteral("Pets"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(findItem(currentPage(), "setsTitle")->property("text").toString(), QStringLiteral("Pets"),
+                              10000);
     QQuickItem *back = findItem(currentPage(), "backButton");
     QVERIFY(back);
     // The folder holds no set yet.
@@ -195,7 +195,13 @@ void SetsScreenTest::publicSetsScreen()
 void SetsScreenTest::refusedDialogsKeepWhatWasTyped()
 {
     QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("setsPage"));
-    struct Case { const char *dialog; const char *field; const char *text; const char *confirm; };
+    struct Case
+    {
+        const char *dialog;
+        const char *field;
+        const char *text;
+        const char *confirm;
+    };
     const Case cases[] = {{"setDialog", "setDescriptionField", "words of the kitchen", "setConfirmButton"},
                           {"folderEditDialog", "folderTitleField", "   ", "folderSaveButton"}};
     for (const Case &c : cases) {

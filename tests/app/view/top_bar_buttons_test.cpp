@@ -151,10 +151,7 @@ private slots:
         m_window->setHeight(900);
     }
 
-    void noQmlWarnings()
-    {
-        QCOMPARE(m_warnings->size(), 0);
-    }
+    void noQmlWarnings() { QCOMPARE(m_warnings->size(), 0); }
 
     void cleanupTestCase()
     {

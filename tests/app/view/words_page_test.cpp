@@ -195,8 +195,8 @@ void WordsPageTest::examLauncherPushesTheChosenExam_data()
     QTest::newRow("OK at once") << QStringList{} << "&lang=both&type=mix";
     QTest::newRow("source, yes or no") << QStringList{"examLanguage_word", "examType_true_false"}
                                        << "&lang=word&type=true_false";
-    QTest::newRow("target, multi choices") << QStringList{"examLanguage_meaning", "examType_multiple_choice"}
-                                           << "&lang=meaning&type=multiple_choice";
+    QTest::newRow("target, multi choices")
+        << QStringList{"examLanguage_meaning", "examType_multiple_choice"} << "&lang=meaning&type=multiple_choice";
 }
 
 void WordsPageTest::examLauncherPushesTheChosenExam()
@@ -262,7 +262,8 @@ void WordsPageTest::droppedFileOpensTheImportDialog_data()
     QTest::addColumn<QString>("wordCount"); // the dialog's count; empty: no dialog
     QTest::addColumn<QString>("bar");       // the bar's message; empty: none
     const QByteArray csv = "term\tdefinition\nheron\tharun\nwren\tcheshmak\nowl\tjoghd\n";
-    QTest::newRow("a tab-separated list") << true << "birds.tsv" << csv << "3 words will be imported." << "";
+    QTest::newRow("a tab-separated list") << true << "birds.tsv" << csv << "3 words will be imported."
+                                          << "";
     QTest::newRow("a picture") << true << "heron.png" << TestDecks::png(8, 8, 0x336699) << ""
                                << "This file cannot be read.";
     QTest::newRow("a zip that is no deck") << true << "notes.apkg" << QByteArrayLiteral("PK\x03\x04 not a zip") << ""

@@ -6,7 +6,8 @@
 
 namespace vocaby::test {
 
-struct TestUser {
+struct TestUser
+{
     std::string id;
     std::string name;
     std::string email;
@@ -23,7 +24,8 @@ std::string linkPath(const std::string &link);
 
 // A running server and a client for each backend; tests on PostgreSQL are
 // skipped when VOCABY_TEST_PG_URL is not set.
-class ServerTest : public ::testing::TestWithParam<Backend> {
+class ServerTest : public ::testing::TestWithParam<Backend>
+{
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -36,15 +38,16 @@ protected:
 
 // A server with two signed-in learners: Alice, whose data the tests work on, and Bob,
 // who must neither see nor change it.
-class TwoLearnersTest : public ServerTest {
+class TwoLearnersTest : public ServerTest
+{
 protected:
     void SetUp() override;
     TestUser alice, bob;
 };
 
-#define VOCABY_BACKENDS(suite)                                                                                        \
+#define VOCABY_BACKENDS(suite)                                                                                         \
     INSTANTIATE_TEST_SUITE_P(Backends, suite,                                                                          \
-                             ::testing::Values(::vocaby::test::Backend::Sqlite, ::vocaby::test::Backend::Postgres),   \
+                             ::testing::Values(::vocaby::test::Backend::Sqlite, ::vocaby::test::Backend::Postgres),    \
                              [](const auto &info) { return ::vocaby::test::backendName(info.param); })
 
 } // namespace vocaby::test

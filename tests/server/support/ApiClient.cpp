@@ -7,7 +7,8 @@
 namespace vocaby::test {
 namespace {
 
-ApiResponse convert(const httplib::Result &result) {
+ApiResponse convert(const httplib::Result &result)
+{
     ApiResponse r;
     if (!result) {
         r.status = -1;
@@ -22,13 +23,16 @@ ApiResponse convert(const httplib::Result &result) {
     return r;
 }
 
-httplib::Headers headers(const std::string &bearer) {
+httplib::Headers headers(const std::string &bearer)
+{
     return {{"Authorization", "Bearer " + bearer}};
 }
 
 } // namespace
 
-ApiClient::ApiClient(const std::string &host, int port) : client_(std::make_unique<httplib::Client>(host, port)) {
+ApiClient::ApiClient(const std::string &host, int port)
+    : client_(std::make_unique<httplib::Client>(host, port))
+{
     client_->set_read_timeout(60, 0);
     client_->set_keep_alive(true);
 }
@@ -36,7 +40,8 @@ ApiClient::ApiClient(const std::string &host, int port) : client_(std::make_uniq
 ApiClient::~ApiClient() = default;
 
 ApiResponse ApiClient::get(const std::string &path, const std::string &bearer,
-                           const std::map<std::string, std::string> &query) {
+                           const std::map<std::string, std::string> &query)
+{
     // Like the client, the query part is always attached (a bare "?" when empty).
     std::string target = "/api/" + path + (path.find('?') == std::string::npos ? "?" : "");
     bool first = path.find('?') == std::string::npos;
@@ -49,19 +54,23 @@ ApiResponse ApiClient::get(const std::string &path, const std::string &bearer,
     return convert(client_->Get(target.c_str(), h));
 }
 
-ApiResponse ApiClient::post(const std::string &path, const std::string &bearer, const Json &body) {
+ApiResponse ApiClient::post(const std::string &path, const std::string &bearer, const Json &body)
+{
     return postRaw(path, bearer, body.dump());
 }
 
-ApiResponse ApiClient::postRaw(const std::string &path, const std::string &bearer, const std::string &body) {
+ApiResponse ApiClient::postRaw(const std::string &path, const std::string &bearer, const std::string &body)
+{
     return convert(client_->Post(("/api/" + path).c_str(), headers(bearer), body, "application/json; charset=utf-8"));
 }
 
-ApiResponse ApiClient::getPage(const std::string &pathAndQuery, const std::map<std::string, std::string> &headers) {
+ApiResponse ApiClient::getPage(const std::string &pathAndQuery, const std::map<std::string, std::string> &headers)
+{
     return convert(client_->Get(pathAndQuery.c_str(), httplib::Headers(headers.begin(), headers.end())));
 }
 
-ApiResponse ApiClient::postForm(const std::string &path, const std::map<std::string, std::string> &fields) {
+ApiResponse ApiClient::postForm(const std::string &path, const std::map<std::string, std::string> &fields)
+{
     httplib::Params params(fields.begin(), fields.end());
     return convert(client_->Post(path.c_str(), params));
 }

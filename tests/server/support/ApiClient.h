@@ -13,13 +13,14 @@ namespace vocaby::test {
 
 using vocaby::Json;
 
-struct ApiResponse {
+struct ApiResponse
+{
     int status = 0;
     std::string contentType;
     std::string retryAfter; // the Retry-After header, or empty
     std::string raw;
     std::map<std::string, std::string> headers; // names as the server wrote them
-    Json body; // discarded when the body is not JSON
+    Json body;                                  // discarded when the body is not JSON
 
     bool success() const { return body.is_object() && body.value("success", false) == true; }
     std::string message() const { return body.is_object() ? body.value("message", std::string()) : std::string(); }
@@ -27,7 +28,8 @@ struct ApiResponse {
 };
 
 // HTTP client of the API base "/api/", sending the client's two fixed headers.
-class ApiClient {
+class ApiClient
+{
 public:
     ApiClient(const std::string &host, int port);
     ~ApiClient();

@@ -17,15 +17,18 @@ namespace vocaby::test {
 // A local stand-in for an OpenAI-compatible chat service on a free loopback port.
 // It records every request and answers with what the test's `Answer` gives for the
 // request's user input (the JSON the server sent as the user message).
-class ChatDouble {
+class ChatDouble
+{
 public:
-    struct Reply {
+    struct Reply
+    {
         int status = 200;
         std::string body; // the whole HTTP body
         int delayMs = 0;
     };
     using Answer = std::function<Reply(const Json &input)>;
-    struct Request {
+    struct Request
+    {
         std::string authorization;
         std::string path;
         Json body;

@@ -8,15 +8,18 @@
 
 namespace vocaby::test {
 
-bool PgScratch::available() {
+bool PgScratch::available()
+{
     const char *url = std::getenv("VOCABY_TEST_PG_URL");
     return url && *url;
 }
 
-PgScratch::PgScratch() {
+PgScratch::PgScratch()
+{
     adminUrl_ = std::getenv("VOCABY_TEST_PG_URL");
     std::string suffix;
-    for (char c : Crypto::sha256Hex(Crypto::randomBytes(16)).substr(0, 16)) suffix += c;
+    for (char c : Crypto::sha256Hex(Crypto::randomBytes(16)).substr(0, 16))
+        suffix += c;
     name_ = "vocaby_test_" + suffix;
     pqxx::connection admin(adminUrl_);
     pqxx::nontransaction tx(admin);
@@ -29,17 +32,19 @@ PgScratch::PgScratch() {
         base.erase(q);
     }
     auto slash = base.rfind('/');
-    if (slash == std::string::npos || slash < base.find("://") + 3) url_ = base + "/" + name_ + query;
-    else url_ = base.substr(0, slash + 1) + name_ + query;
+    if (slash == std::string::npos || slash < base.find("://") + 3)
+        url_ = base + "/" + name_ + query;
+    else
+        url_ = base.substr(0, slash + 1) + name_ + query;
 }
 
-PgScratch::~PgScratch() {
+PgScratch::~PgScratch()
+{
     try {
         pqxx::connection admin(adminUrl_);
         pqxx::nontransaction tx(admin);
         tx.exec0("DROP DATABASE IF EXISTS " + tx.quote_name(name_) + " WITH (FORCE)");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace vocaby::test

@@ -5,7 +5,8 @@ namespace vocaby::test {
 
 // A throwaway PostgreSQL database for one test, made from VOCABY_TEST_PG_URL
 // (an address of the cluster's maintenance database) and dropped afterwards.
-class PgScratch {
+class PgScratch
+{
 public:
     static bool available();
     PgScratch();

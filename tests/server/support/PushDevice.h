@@ -7,7 +7,8 @@
 namespace vocaby::test {
 
 // A device's end of the push socket: a blocking client that masks its frames.
-class PushDevice {
+class PushDevice
+{
 public:
     PushDevice(int port, const std::string &bearer, const std::string &previousToken = "");
     ~PushDevice();

@@ -10,15 +10,18 @@ extern char **environ;
 
 namespace vocaby::test {
 
-int runServerCommand(const std::vector<std::string> &args, std::string &output) {
+int runServerCommand(const std::vector<std::string> &args, std::string &output)
+{
     std::vector<std::string> all = args;
     all.insert(all.begin(), VOCABY_SERVER_BINARY);
     std::vector<char *> argv;
-    for (auto &a : all) argv.push_back(a.data());
+    for (auto &a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     output.clear();
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -29,9 +32,11 @@ int runServerCommand(const std::vector<std::string> &args, std::string &output) 
     close(out[1]);
     char buf[512];
     ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        output.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
-    if (rc != 0) return -1;
+    if (rc != 0)
+        return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

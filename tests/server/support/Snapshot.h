@@ -4,7 +4,8 @@
 namespace vocaby::test {
 
 // Everything a user can read about the own data, to show that a refused request changed nothing.
-inline Json snapshot(ApiClient &api, const TestUser &u) {
+inline Json snapshot(ApiClient &api, const TestUser &u)
+{
     Json s = Json::object();
     s["sets"] = api.get("sets", u.token, {{"email", u.email}, {"pageSize", "999999"}}).body;
     s["folders"] = api.get("folders", u.token, {{"email", u.email}, {"pageSize", "999999"}}).body;

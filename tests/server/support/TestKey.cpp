@@ -9,9 +9,12 @@
 
 namespace vocaby::test {
 
-TestKey::TestKey() : key_(EVP_RSA_gen(2048), EVP_PKEY_free) {}
+TestKey::TestKey()
+    : key_(EVP_RSA_gen(2048), EVP_PKEY_free)
+{}
 
-std::string TestKey::jwks(const std::string &kid) const {
+std::string TestKey::jwks(const std::string &kid) const
+{
     BIGNUM *n = nullptr, *e = nullptr;
     EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_N, &n);
     EVP_PKEY_get_bn_param(key_.get(), OSSL_PKEY_PARAM_RSA_E, &e);
@@ -20,16 +23,22 @@ std::string TestKey::jwks(const std::string &kid) const {
         BN_bn2bin(b, reinterpret_cast<unsigned char *>(s.data()));
         return Crypto::base64Url(s);
     };
-    Json doc = {{"keys", Json::array({{{"kty", "RSA"}, {"alg", "RS256"}, {"use", "sig"}, {"kid", kid},
-                                        {"n", bytes(n)}, {"e", bytes(e)}}})}};
+    Json doc = {
+        {"keys",
+         Json::array(
+             {{{"kty", "RSA"}, {"alg", "RS256"}, {"use", "sig"}, {"kid", kid}, {"n", bytes(n)}, {"e", bytes(e)}}})}};
     BN_free(n);
     BN_free(e);
     return doc.dump();
 }
 
-std::string TestKey::sign(const Json &header, const Json &claims) const { return signParts(header.dump(), claims.dump()); }
+std::string TestKey::sign(const Json &header, const Json &claims) const
+{
+    return signParts(header.dump(), claims.dump());
+}
 
-std::string TestKey::signParts(const std::string &header, const std::string &claims) const {
+std::string TestKey::signParts(const std::string &header, const std::string &claims) const
+{
     std::string input = Crypto::base64Url(header) + "." + Crypto::base64Url(claims);
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     std::size_t length = 0;

@@ -10,7 +10,8 @@ namespace vocaby::test {
 
 // An RSA key made for a test, with its JWKS document and an RS256 signer of
 // identity tokens.
-class TestKey {
+class TestKey
+{
 public:
     TestKey();
     // The key set document holding this key under `kid`.

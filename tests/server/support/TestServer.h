@@ -12,11 +12,15 @@ namespace vocaby::test {
 enum class Backend { Sqlite, Postgres };
 std::string backendName(Backend backend);
 // Names the backend in test listings.
-inline void PrintTo(Backend backend, std::ostream *os) { *os << backendName(backend); }
+inline void PrintTo(Backend backend, std::ostream *os)
+{
+    *os << backendName(backend);
+}
 
 // The real vocaby-server binary, started on 127.0.0.1 with port 0 and a fresh
 // temporary data folder. The port is read from its "listening on" line.
-class TestServer {
+class TestServer
+{
 public:
     explicit TestServer(Backend backend = Backend::Sqlite, std::vector<std::string> extraArgs = {});
     // Another instance on the database and client token of `first` (which must outlive
@@ -61,7 +65,7 @@ private:
     Backend backend_;
     std::vector<std::string> extraArgs_;
     std::unique_ptr<PgScratch> pg_;
-    std::string sharedDbUrl_;      // the database of the first instance, for a second one
+    std::string sharedDbUrl_; // the database of the first instance, for a second one
     std::string clientTokenFile_;
     std::string dataDir_;
     std::string host_ = "127.0.0.1";
