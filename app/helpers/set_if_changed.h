@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <utility>
 
 // The body of a property setter: stores value in field and emits the object's
