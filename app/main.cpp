@@ -2,8 +2,8 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/session_guard.h"
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
 #include "helpers/store_helper.h"
 #include "helpers/theme_helper.h"
 #include "navigation/navigator.h"

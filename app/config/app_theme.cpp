@@ -1,8 +1,10 @@
 #include "config/app_theme.h"
 
 #include "config/app_colors.h"
-#include "helpers/language_helper.h"
+#include "helpers/color_helper.h"
 #include "helpers/theme_helper.h"
+
+#include <QGuiApplication>
 
 AppTheme &AppTheme::instance()
 {
@@ -21,7 +23,14 @@ AppTheme::AppTheme(QObject *parent)
     : QObject(parent)
 {
     connect(&ThemeHelper::instance(), &ThemeHelper::themeChanged, this, &AppTheme::changed);
-    connect(&LanguageHelper::instance(), &LanguageHelper::languageChanged, this, &AppTheme::rtlChanged);
+    // The interface language sets the application's layout direction.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::layoutDirectionChanged, this, &AppTheme::rtlChanged);
+}
+
+QColor AppTheme::accentColor()
+{
+    return ColorHelper::accent();
 }
 
 QColor AppTheme::dialogBackground(bool dark)
@@ -51,7 +60,7 @@ bool AppTheme::dark() const
 
 bool AppTheme::rtl() const
 {
-    return LanguageHelper::instance().rtl();
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft;
 }
 
 bool AppTheme::isRtl(QObject *context) const

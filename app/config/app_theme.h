@@ -28,7 +28,7 @@ public:
     static AppTheme &instance();
     static AppTheme *create(QQmlEngine *, QJSEngine *);
 
-    static QColor accentColor() { return QColor(0x67, 0x50, 0xA5); }
+    static QColor accentColor();
     static QColor dialogBackground(bool dark);
     static QColor inputFill(bool dark);
     static QColor inputHint() { return QColor(0x9E, 0x9E, 0x9E, 150); }

@@ -1,7 +1,7 @@
 #include "controllers/account_bars.h"
 
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
 #include "helpers/snackbar_helper.h"
 
 namespace AccountBars {

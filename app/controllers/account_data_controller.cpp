@@ -3,9 +3,10 @@
 #include "api/account_data_api.h"
 #include "controllers/account_bars.h"
 #include "controllers/auth_controller.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
 #include "helpers/data_export_file.h"
-#include "helpers/failure_bar.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 
@@ -24,10 +25,7 @@ AccountDataController::AccountDataController(QObject *parent)
 
 void AccountDataController::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+    setIfChanged(m_busy, busy, this, &AccountDataController::busyChanged);
 }
 
 bool AccountDataController::needsPassword() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/controller.h"
+#include "navigation/controller.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "controllers/account_form_controller.h"
 
+#include "helpers/set_if_changed.h"
+
 AccountFormController::AccountFormController(QObject *parent)
     : Controller(parent)
 {}
@@ -51,10 +53,7 @@ bool AccountFormController::validate()
 
 void AccountFormController::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &AccountFormController::loadingChanged);
 }
 
 void AccountFormController::setServerErrors(const FormModel &form)
@@ -73,10 +72,7 @@ void AccountFormController::setServerErrors(const FormModel &form)
 
 void AccountFormController::setLastMessage(const QString &message)
 {
-    if (m_lastMessage == message)
-        return;
-    m_lastMessage = message;
-    emit lastMessageChanged();
+    setIfChanged(m_lastMessage, message, this, &AccountFormController::lastMessageChanged);
 }
 
 void AccountFormController::clearReply()

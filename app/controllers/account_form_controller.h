@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "models/api/form_model.h"
+#include "navigation/controller.h"
 
 #include <QList>
 #include <QPair>

@@ -3,8 +3,9 @@
 #include "api/ai_dic_api.h"
 #include "controllers/auth_controller.h"
 #include "core/languages.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
+#include "helpers/set_if_changed.h"
 
 AiDicContriller::AiDicContriller(QObject *parent)
     : Controller(parent)
@@ -12,34 +13,22 @@ AiDicContriller::AiDicContriller(QObject *parent)
 
 void AiDicContriller::setWordField(const QString &word)
 {
-    if (m_wordField == word)
-        return;
-    m_wordField = word;
-    emit wordFieldChanged();
+    setIfChanged(m_wordField, word, this, &AiDicContriller::wordFieldChanged);
 }
 
 void AiDicContriller::setFrom(const QString &code)
 {
-    if (m_from == code)
-        return;
-    m_from = code;
-    emit languagesChanged();
+    setIfChanged(m_from, code, this, &AiDicContriller::languagesChanged);
 }
 
 void AiDicContriller::setTo(const QString &code)
 {
-    if (m_to == code)
-        return;
-    m_to = code;
-    emit languagesChanged();
+    setIfChanged(m_to, code, this, &AiDicContriller::languagesChanged);
 }
 
 void AiDicContriller::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &AiDicContriller::loadingChanged);
 }
 
 void AiDicContriller::searchWord()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "models/ai_dic_model.h"
+#include "navigation/controller.h"
 
 #include <QString>
 #include <QVariant>

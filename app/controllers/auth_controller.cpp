@@ -2,6 +2,7 @@
 
 #include "api/user_api.h"
 #include "controllers/social_sign_in.h"
+#include "core/session.h"
 #include "helpers/store_helper.h"
 #include "platform/channels.h"
 #include "platform/firebase_auth_service.h"
@@ -21,49 +22,32 @@ AuthController::AuthController(QObject *parent)
 
 std::optional<AuthController::UserRecord> AuthController::_readUser()
 {
-    const QString stored = storage().read<QString>(QStringLiteral("user"), QString());
-    if (stored.isEmpty())
-        return std::nullopt;
-    const auto json = nlohmann::ordered_json::parse(stored.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        return std::nullopt;
-    UserRecord record;
-    for (const auto &[key, value] : json.items()) {
-        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-        record.insert(QString::fromStdString(key), QString::fromStdString(text));
-    }
-    return record;
+    return Session::user();
 }
 
 bool AuthController::isLogin()
 {
-    const auto user = _readUser();
-    if (!user || !user->contains(QStringLiteral("uid")))
-        return false;
-    const auto email = user->constFind(QStringLiteral("email"));
-    return email == user->constEnd() || !email->isEmpty();
+    return Session::signedIn();
 }
 
 QString AuthController::userEmail()
 {
-    const auto user = _readUser();
-    return user ? user->value(QStringLiteral("email")) : QString();
+    return Session::email();
 }
 
 QString AuthController::photoUrl()
 {
-    const auto user = _readUser();
-    return user ? user->value(QStringLiteral("photoUrl")) : QString();
+    return Session::photoUrl();
 }
 
 QString AuthController::vocabyUserID()
 {
-    return storage().read<QString>(QStringLiteral("vocaby_user_id"), QString());
+    return Session::userId();
 }
 
 QString AuthController::firebaseAuthToken()
 {
-    return storage().read<QString>(QStringLiteral("firebase_auth_token"), QString());
+    return Session::firebaseToken();
 }
 
 void AuthController::logout(Done done)

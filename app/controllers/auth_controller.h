@@ -2,6 +2,7 @@
 
 #include "app_global.h"
 #include "controllers/sign_in_outcome.h"
+#include "core/session.h"
 
 #include <QMap>
 #include <QObject>
@@ -13,15 +14,15 @@
 
 class SocialSignIn;
 
-// Who is signed in: the user record kept in the settings store, re-read on
-// every question; and the operations that start and end a sign-in.
+// The operations that start and end a sign-in; who is signed in is read
+// from the Session (the settings store), re-read on every question.
 class APP_EXPORT AuthController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using UserRecord = QMap<QString, QString>;
+    using UserRecord = Session::UserRecord;
     using Done = std::function<void()>;
     using SignInDone = std::function<void(const SignInOutcome &)>;
 

@@ -3,7 +3,7 @@
 #include "api/user_api.h"
 #include "controllers/account_bars.h"
 #include "controllers/auth_controller.h"
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
 #include "helpers/form_validators.h"
 #include "models/api/api_model.h"
 #include "navigation/navigator.h"

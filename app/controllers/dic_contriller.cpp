@@ -1,8 +1,9 @@
 #include "controllers/dic_contriller.h"
 
 #include "api/dictionay_api.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
+#include "helpers/set_if_changed.h"
 #include "platform/audio_player_service.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
@@ -13,18 +14,12 @@ DicContriller::DicContriller(QObject *parent)
 
 void DicContriller::setWordField(const QString &word)
 {
-    if (m_wordField == word)
-        return;
-    m_wordField = word;
-    emit wordFieldChanged();
+    setIfChanged(m_wordField, word, this, &DicContriller::wordFieldChanged);
 }
 
 void DicContriller::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &DicContriller::loadingChanged);
 }
 
 void DicContriller::searchWord()

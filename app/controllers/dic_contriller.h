@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "models/dic_model.h"
 #include "models/record_list.h"
+#include "navigation/controller.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "controllers/edit_words_controller.h"
 
 #include "api/words.h"
-#include "controllers/controller_registry.h"
 #include "controllers/words_controller.h"
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
+#include "helpers/set_if_changed.h"
+#include "navigation/controller_registry.h"
 #include "navigation/navigator.h"
 
 #include <memory>
@@ -25,10 +26,7 @@ void EditWordsController::onClose()
 
 void EditWordsController::setSaving(bool saving)
 {
-    if (m_saving == saving)
-        return;
-    m_saving = saving;
-    emit savingChanged();
+    setIfChanged(m_saving, saving, this, &EditWordsController::savingChanged);
 }
 
 void EditWordsController::fetchAllWords(std::function<void()> done)

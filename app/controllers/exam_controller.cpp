@@ -2,8 +2,8 @@
 
 #include "api/ai_exam_api.h"
 #include "controllers/auth_controller.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
 #include "helpers/snackbar_helper.h"
 #include "helpers/string_helper.h"
 #include "navigation/navigator.h"

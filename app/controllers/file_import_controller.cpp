@@ -1,10 +1,11 @@
 #include "controllers/file_import_controller.h"
 
 #include "controllers/picture_batch.h"
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
 #include "helpers/import_bars.h"
 
 #include "helpers/log.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 
 #include <QFileInfo>
@@ -153,10 +154,7 @@ void FileImportController::reread()
 
 void FileImportController::setImporting(bool importing)
 {
-    if (m_importing == importing)
-        return;
-    m_importing = importing;
-    emit importingChanged();
+    setIfChanged(m_importing, importing, this, &FileImportController::importingChanged);
 }
 
 void FileImportController::setProgress(int done, int total)

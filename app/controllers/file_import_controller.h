@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "controllers/word_importer.h"
 #include "importers/word_file.h"
+#include "navigation/controller.h"
 
 #include <QString>
 #include <QStringList>

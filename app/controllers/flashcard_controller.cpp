@@ -4,11 +4,11 @@
 #include "api/review_api.h"
 #include "api/words.h"
 #include "controllers/account_bars.h"
-#include "controllers/controller_registry.h"
 #include "controllers/words_controller.h"
-#include "helpers/failure_bar.h"
-#include "navigation/navigator.h"
+#include "features/failure_bar.h"
 #include "helpers/store_helper.h"
+#include "navigation/controller_registry.h"
+#include "navigation/navigator.h"
 
 #include <QRandomGenerator>
 

@@ -3,9 +3,10 @@
 #include "api/ai_export_api.h"
 #include "controllers/auth_controller.h"
 #include "core/languages.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
 #include "helpers/import_bars.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 
 ImportWordsController::ImportWordsController(QObject *parent)
@@ -14,10 +15,7 @@ ImportWordsController::ImportWordsController(QObject *parent)
 
 void ImportWordsController::setText(const QString &text)
 {
-    if (m_text == text)
-        return;
-    m_text = text;
-    emit textChanged();
+    setIfChanged(m_text, text, this, &ImportWordsController::textChanged);
 }
 
 void ImportWordsController::setSet(const QString &setId, const QString &from, const QString &to)
@@ -30,18 +28,12 @@ void ImportWordsController::setSet(const QString &setId, const QString &from, co
 
 void ImportWordsController::setImporting(bool importing)
 {
-    if (m_importing == importing)
-        return;
-    m_importing = importing;
-    emit importingChanged();
+    setIfChanged(m_importing, importing, this, &ImportWordsController::importingChanged);
 }
 
 void ImportWordsController::setGenerating(bool generating)
 {
-    if (m_generating == generating)
-        return;
-    m_generating = generating;
-    emit generatingChanged();
+    setIfChanged(m_generating, generating, this, &ImportWordsController::generatingChanged);
 }
 
 void ImportWordsController::setProgress(int done, int total)

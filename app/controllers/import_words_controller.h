@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "controllers/word_importer.h"
+#include "navigation/controller.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "controllers/photos_controller.h"
 
 #include "config/app_config.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 
 #include <QNetworkAccessManager>
@@ -16,18 +17,12 @@ PhotosController::PhotosController(QObject *parent)
 
 void PhotosController::setSearchText(const QString &text)
 {
-    if (m_searchText == text)
-        return;
-    m_searchText = text;
-    emit searchTextChanged();
+    setIfChanged(m_searchText, text, this, &PhotosController::searchTextChanged);
 }
 
 void PhotosController::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &PhotosController::loadingChanged);
 }
 
 QUrl PhotosController::searchUrl(const QString &text, int page)

@@ -2,8 +2,9 @@
 
 #include "api/sets.h"
 #include "controllers/auth_controller.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 
 #include <QPointer>
@@ -20,10 +21,7 @@ void PublicSetsController::onInit()
 
 void PublicSetsController::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &PublicSetsController::loadingChanged);
 }
 
 void PublicSetsController::setFilters(const QString &from, const QString &to)

@@ -2,7 +2,8 @@
 
 #include "api/review_api.h"
 #include "controllers/account_bars.h"
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
+#include "helpers/set_if_changed.h"
 
 #include <cmath>
 
@@ -32,10 +33,7 @@ int ReviewSettingsController::maxRetentionPercent()
 
 void ReviewSettingsController::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+    setIfChanged(m_busy, busy, this, &ReviewSettingsController::busyChanged);
 }
 
 void ReviewSettingsController::take(const ReviewSettingsModel &settings)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "models/review_settings_model.h"
+#include "navigation/controller.h"
 
 // The drawer's "Review settings": the desired retention (70% to 97%) and the
 // cap of new words a day, read from the server when the dialog opens and

@@ -1,6 +1,7 @@
 #include "controllers/safe_controller.h"
 
 #include "controllers/auth_controller.h"
+#include "helpers/set_if_changed.h"
 #include "navigation/navigator.h"
 
 SafeController::SafeController(QObject *parent)
@@ -14,10 +15,7 @@ QStringList SafeController::requiredParameters() const
 
 void SafeController::setRequiredParameters(const QStringList &names)
 {
-    if (m_required == names)
-        return;
-    m_required = names;
-    emit requiredParametersChanged();
+    setIfChanged(m_required, names, this, &SafeController::requiredParametersChanged);
 }
 
 void SafeController::onReady()

@@ -2,7 +2,8 @@
 
 #include "api/words.h"
 #include "controllers/auth_controller.h"
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
+#include "helpers/set_if_changed.h"
 #include "navigation/navigator.h"
 
 SearchController::SearchController(QObject *parent)
@@ -11,34 +12,22 @@ SearchController::SearchController(QObject *parent)
 
 void SearchController::setIsLoading(bool value)
 {
-    if (m_isLoading == value)
-        return;
-    m_isLoading = value;
-    emit isLoadingChanged();
+    setIfChanged(m_isLoading, value, this, &SearchController::isLoadingChanged);
 }
 
 void SearchController::setIsLoadingMore(bool value)
 {
-    if (m_isLoadingMore == value)
-        return;
-    m_isLoadingMore = value;
-    emit isLoadingMoreChanged();
+    setIfChanged(m_isLoadingMore, value, this, &SearchController::isLoadingMoreChanged);
 }
 
 void SearchController::setHasMore(bool value)
 {
-    if (m_hasMore == value)
-        return;
-    m_hasMore = value;
-    emit hasMoreChanged();
+    setIfChanged(m_hasMore, value, this, &SearchController::hasMoreChanged);
 }
 
 void SearchController::setPage(int page)
 {
-    if (m_page == page)
-        return;
-    m_page = page;
-    emit pageChanged();
+    setIfChanged(m_page, page, this, &SearchController::pageChanged);
 }
 
 void SearchController::search(const QString &text)

@@ -6,8 +6,9 @@
 #include "config/app_config.h"
 #include "controllers/auth_controller.h"
 #include "core/languages.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 
@@ -40,18 +41,12 @@ QString SetsController::defaultFolderImage() const
 
 void SetsController::setSetsLoading(bool loading)
 {
-    if (m_setsLoading == loading)
-        return;
-    m_setsLoading = loading;
-    emit setsLoadingChanged();
+    setIfChanged(m_setsLoading, loading, this, &SetsController::setsLoadingChanged);
 }
 
 void SetsController::setFoldersLoading(bool loading)
 {
-    if (m_foldersLoading == loading)
-        return;
-    m_foldersLoading = loading;
-    emit foldersLoadingChanged();
+    setIfChanged(m_foldersLoading, loading, this, &SetsController::foldersLoadingChanged);
 }
 
 void SetsController::showSets(QList<SetModel> sets)

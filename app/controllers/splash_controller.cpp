@@ -3,8 +3,9 @@
 #include "controllers/account_bars.h"
 #include "controllers/auth_controller.h"
 #include "controllers/social_sign_in.h"
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"
 #include "platform/channels.h"
@@ -40,10 +41,7 @@ void SplashController::onInit()
 
 void SplashController::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
+    setIfChanged(m_busy, busy, this, &SplashController::busyChanged);
 }
 
 void SplashController::loginGoogle()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/controller.h"
 #include "controllers/sign_in_outcome.h"
+#include "navigation/controller.h"
 
 #include <QPointer>
 

@@ -3,11 +3,12 @@
 #include "api/review_api.h"
 #include "api/statistics_api.h"
 #include "controllers/auth_controller.h"
+#include "features/failure_bar.h"
+#include "features/language_helper.h"
+#include "features/study_calendar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
-#include "helpers/language_helper.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
-#include "helpers/study_calendar.h"
 
 #include <algorithm>
 
@@ -32,10 +33,7 @@ void StatisticsController::onInit()
 
 void StatisticsController::setLoading(bool loading)
 {
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    setIfChanged(m_loading, loading, this, &StatisticsController::loadingChanged);
 }
 
 void StatisticsController::fetchStatistics()

@@ -5,14 +5,15 @@
 #include "api/words.h"
 #include "controllers/auth_controller.h"
 #include "core/languages.h"
+#include "features/failure_bar.h"
+#include "features/flash_cards_pdf.h"
+#include "features/words_csv.h"
+#include "features/words_export.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
-#include "helpers/flash_cards_pdf.h"
 #include "helpers/import_bars.h"
 #include "helpers/log.h"
+#include "helpers/set_if_changed.h"
 #include "helpers/snackbar_helper.h"
-#include "helpers/words_csv.h"
-#include "helpers/words_export.h"
 #include "models/word_pair.h"
 #include "navigation/navigator.h"
 #include "platform/channels.h"
@@ -41,18 +42,12 @@ void WordsController::onInit()
 
 void WordsController::setLoading(bool loading)
 {
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
+    setIfChanged(m_isLoading, loading, this, &WordsController::isLoadingChanged);
 }
 
 void WordsController::setProgress(double progress)
 {
-    if (m_progress == progress)
-        return;
-    m_progress = progress;
-    emit progressChanged();
+    setIfChanged(m_progress, progress, this, &WordsController::progressChanged);
 }
 
 void WordsController::fetchAllWords(std::function<void()> done)

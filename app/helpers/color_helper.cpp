@@ -1,7 +1,5 @@
 #include "helpers/color_helper.h"
 
-#include "config/app_theme.h"
-
 QColor ColorHelper::calcColor(double x)
 {
     // Comparisons with NaN are false, so NaN falls through to green.
@@ -12,6 +10,6 @@ QColor ColorHelper::calcColor(double x)
     if (x >= 0.5 && x < 0.7)
         return QColor(0x21, 0x96, 0xF3);
     if (x == 1.0)
-        return AppTheme::accentColor();
+        return accent();
     return QColor(0x4C, 0xAF, 0x50);
 }

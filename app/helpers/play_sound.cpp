@@ -1,5 +1,6 @@
 #include "helpers/play_sound.h"
 
+#include "helpers/set_if_changed.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
 #include "platform/text_to_speech_service.h"
@@ -41,10 +42,7 @@ TextToSpeechService *PlaySound::engine()
 
 void PlaySound::setPlaying(bool playing)
 {
-    if (m_playing == playing)
-        return;
-    m_playing = playing;
-    emit playingChanged();
+    setIfChanged(m_playing, playing, this, &PlaySound::playingChanged);
 }
 
 void PlaySound::playSound(const QString &text, const QString &lang)

@@ -1,5 +1,6 @@
 #include "helpers/theme_helper.h"
 
+#include "helpers/set_if_changed.h"
 #include "helpers/store_helper.h"
 
 ThemeHelper &ThemeHelper::instance()
@@ -24,10 +25,7 @@ ThemeHelper::ThemeHelper(QObject *parent)
 
 void ThemeHelper::setTheme(const QString &name)
 {
-    if (m_theme == name)
-        return;
-    m_theme = name;
-    emit themeChanged();
+    setIfChanged(m_theme, name, this, &ThemeHelper::themeChanged);
 }
 
 void ThemeHelper::applyStoredTheme()

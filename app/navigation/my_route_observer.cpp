@@ -1,7 +1,7 @@
 #include "navigation/my_route_observer.h"
 
-#include "controllers/controller.h"
-#include "controllers/controller_registry.h"
+#include "navigation/controller.h"
+#include "navigation/controller_registry.h"
 #include "tools/path.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "navigation/navigator.h"
 
-#include "controllers/controller_registry.h"
+#include "navigation/controller_registry.h"
 #include "routie.h"
 
 #include <QLoggingCategory>

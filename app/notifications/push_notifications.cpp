@@ -1,9 +1,9 @@
 #include "notifications/push_notifications.h"
 
 #include "api/user_api.h"
-#include "controllers/auth_controller.h"
+#include "core/session.h"
+#include "features/link_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/link_helper.h"
 #include "helpers/snackbar_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
@@ -62,8 +62,8 @@ void PushNotifications::subscribe(MessagingService *messaging)
 void PushNotifications::tokenRefreshed(const QString &token)
 {
     setCurrentToken(token);
-    const QString email = AuthController::userEmail();
-    if (!AuthController::isLogin() || email.isEmpty())
+    const QString email = Session::email();
+    if (!Session::signedIn() || email.isEmpty())
         return;
     Users::updateUser({{"email", email.toStdString()}, {"notificationToken", token.toStdString()}}, this,
                       [](const ApiResult &result) {

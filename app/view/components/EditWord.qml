@@ -15,7 +15,7 @@ Pane {
     property wordModel word
     property string from: "en"
     property string to: "fa"
-    required property var photosController // a PhotosController for the picker
+    required property PhotosController photosController // for the picker
 
     signal edited(wordModel word)
     signal changed(wordModel word)

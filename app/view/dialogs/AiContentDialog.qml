@@ -10,7 +10,7 @@ AppDialog {
     id: dialog
     objectName: "aiContentDialog"
 
-    required property var controller // a WordsController
+    required property WordsController controller
     property string answer
     property bool rtl: false
 

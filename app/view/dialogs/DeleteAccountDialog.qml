@@ -11,7 +11,7 @@ AppDialog {
     id: dialog
     objectName: "deleteAccountDialog"
 
-    required property var controller
+    required property AccountDataController controller
     property bool needsPassword: true
 
     title: qsTr("Delete my account")

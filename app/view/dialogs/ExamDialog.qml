@@ -9,7 +9,7 @@ AppDialog {
     id: dialog
     objectName: "examDialog"
 
-    required property var controller // a WordsController
+    required property WordsController controller
     property string language: "both"
     property string type: "mix"
 

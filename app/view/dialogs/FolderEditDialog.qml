@@ -9,8 +9,8 @@ AppDialog {
     id: dialog
     objectName: "folderEditDialog"
 
-    required property var controller       // the SetsController
-    required property var photosController // the screen's PhotosController
+    required property SetsController controller
+    required property PhotosController photosController // the screen's
     property string folderId: ""
     property string image: ""
 

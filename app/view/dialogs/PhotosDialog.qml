@@ -9,7 +9,7 @@ AppDialog {
     id: dialog
     objectName: "photosDialog"
 
-    required property var controller // a PhotosController
+    required property PhotosController controller
     signal picked(string address)
 
     function showPhotoGridDialog(text) {

@@ -10,7 +10,7 @@ AppDialog {
     id: dialog
     objectName: "setDialog"
 
-    required property var controller
+    required property SetsController controller
     property string setId: ""
     readonly property bool editing: setId !== ""
 

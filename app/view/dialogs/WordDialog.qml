@@ -11,7 +11,7 @@ AppDialog {
     objectName: "wordDialog"
 
     required property var controller // a WordsController
-    required property var photosController
+    required property PhotosController photosController
     property bool adding: true
     property wordModel word
 

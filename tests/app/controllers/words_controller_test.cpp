@@ -4,7 +4,7 @@
 #include "config/app_config.h"
 #include "controllers/edit_words_controller.h"
 #include "controllers/words_controller.h"
-#include "helpers/ai_translate_helper.h"
+#include "features/ai_translate_helper.h"
 #include "helpers/app_translations.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"

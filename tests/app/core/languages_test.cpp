@@ -1,9 +1,9 @@
 #include "core/languages.h"
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
 #include "support/isolated_environment.h"
-#include "support/quick_items.h"
 #include "support/memory_preferences_service.h"
+#include "support/quick_items.h"
 #include "support/store_fixture.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "app_test_paths.h"
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

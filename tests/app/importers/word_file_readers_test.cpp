@@ -1,4 +1,4 @@
-#include "helpers/words_csv.h"
+#include "features/words_csv.h"
 #include "importers/anki_package.h"
 #include "importers/card_text.h"
 #include "importers/delimited_text.h"

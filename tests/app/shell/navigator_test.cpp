@@ -1,10 +1,10 @@
 #include "controllers/auth_controller.h"
-#include "controllers/controller_registry.h"
 #include "controllers/safe_controller.h"
 #include "controllers/splash_controller.h"
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
 #include "helpers/store_helper.h"
+#include "navigation/controller_registry.h"
 #include "navigation/navigator.h"
 
 #include <QObject>

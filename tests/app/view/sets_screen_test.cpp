@@ -3,7 +3,7 @@
 #include "config/app_config.h"
 #include "controllers/sets_controller.h"
 #include "core/languages.h"
-#include "helpers/language_helper.h"
+#include "features/language_helper.h"
 #include "helpers/snack_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"

@@ -1,6 +1,6 @@
 #include "api/words.h"
 #include "config/app_config.h"
-#include "helpers/language_helper.h"
+#include "features/language_helper.h"
 #include "helpers/snack_controller.h"
 #include "helpers/snackbar_helper.h"
 #include "navigation/navigator.h"

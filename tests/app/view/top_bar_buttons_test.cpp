@@ -1,13 +1,13 @@
+#include "features/language_helper.h"
 #include "helpers/app_translations.h"
-#include "helpers/language_helper.h"
 #include "helpers/store_helper.h"
 #include "helpers/theme_helper.h"
 #include "platform/channels.h"
 #include "platform/service_registry.h"
-#include "support/store_fixture.h"
 #include "support/isolated_environment.h"
-#include "support/quick_items.h"
 #include "support/memory_preferences_service.h"
+#include "support/quick_items.h"
+#include "support/store_fixture.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

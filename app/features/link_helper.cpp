@@ -1,4 +1,4 @@
-#include "helpers/link_helper.h"
+#include "features/link_helper.h"
 
 #include "config/app_config.h"
 #include "platform/channels.h"

@@ -1,4 +1,4 @@
-#include "helpers/failure_bar.h"
+#include "features/failure_bar.h"
 
 #include "helpers/app_translations.h"
 #include "helpers/log.h"

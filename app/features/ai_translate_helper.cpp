@@ -1,10 +1,10 @@
-#include "helpers/ai_translate_helper.h"
+#include "features/ai_translate_helper.h"
 
 #include "api/ai_dic_api.h"
-#include "controllers/auth_controller.h"
 #include "core/languages.h"
+#include "core/session.h"
+#include "features/failure_bar.h"
 #include "helpers/app_translations.h"
-#include "helpers/failure_bar.h"
 #include "helpers/snackbar_helper.h"
 
 #include <QJSEngine>
@@ -52,7 +52,7 @@ void AiTranslateHelper::translate(const QString &text, const QString &fromName, 
 {
     if (text.isEmpty())
         return;
-    AiDicApi::dic(AuthController::userEmail(), fromName, toName, text, context,
+    AiDicApi::dic(Session::email(), fromName, toName, text, context,
                   [done = std::move(done)](const ParseResult<AiDicModel> &reply) {
                       if (!reply.ok()) {
                           FailureBar::show(reply.fault(), QStringLiteral("no translation"));

@@ -1,4 +1,4 @@
-#include "helpers/words_export.h"
+#include "features/words_export.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "controllers/controller.h"
+#include "navigation/controller.h"
 
-#include "controllers/controller_registry.h"
+#include "navigation/controller_registry.h"
 #include "navigation/navigator.h"
 
 Controller::Controller(QObject *parent)

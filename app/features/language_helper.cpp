@@ -1,4 +1,4 @@
-#include "helpers/language_helper.h"
+#include "features/language_helper.h"
 
 #include "api/user_api.h"
 #include "helpers/app_translations.h"

@@ -1,4 +1,4 @@
-#include "helpers/flash_cards_pdf.h"
+#include "features/flash_cards_pdf.h"
 
 #include "helpers/log.h"
 #include "platform/channels.h"

@@ -1,4 +1,4 @@
-#include "helpers/study_calendar.h"
+#include "features/study_calendar.h"
 
 #include <QVariantMap>
 

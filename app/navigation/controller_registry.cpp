@@ -1,6 +1,6 @@
-#include "controllers/controller_registry.h"
+#include "navigation/controller_registry.h"
 
-#include "controllers/controller.h"
+#include "navigation/controller.h"
 #include "navigation/navigator.h"
 
 #include <QLoggingCategory>

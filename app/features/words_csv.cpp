@@ -1,4 +1,4 @@
-#include "helpers/words_csv.h"
+#include "features/words_csv.h"
 
 #include <QSaveFile>
 

@@ -1,5 +1,5 @@
-#include "helpers/flash_cards_pdf.h"
-#include "helpers/words_export.h"
+#include "features/flash_cards_pdf.h"
+#include "features/words_export.h"
 #include "platform/channels.h"
 #include "platform/printing_service.h"
 #include "platform/service_registry.h"
