@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_global.h"
+#include "helpers/color_helper.h"
 
 #include <QColor>
 #include <QObject>
@@ -17,5 +18,10 @@ public:
     using QObject::QObject;
 
     // The accent #6750A5 at alpha 100 of 255, in both themes.
-    static QColor inputBorder() { return QColor(0x67, 0x50, 0xA5, 100); }
+    static QColor inputBorder()
+    {
+        QColor border = ColorHelper::accent();
+        border.setAlpha(100);
+        return border;
+    }
 };

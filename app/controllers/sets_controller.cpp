@@ -70,7 +70,6 @@ void SetsController::fetchAllSets()
         if (result.ok())
             showSets(result.value().data);
         else
-
             FailureBar::show(result.fault(), QStringLiteral("sets were not loaded"));
         setSetsLoading(false);
     };

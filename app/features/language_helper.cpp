@@ -1,6 +1,7 @@
 #include "features/language_helper.h"
 
 #include "api/user_api.h"
+#include "core/session.h"
 #include "helpers/app_translations.h"
 #include "helpers/store_helper.h"
 
@@ -125,7 +126,7 @@ void LanguageHelper::changeLanguage(const QString &code, std::function<void()> d
         return;
     storage().save(QStringLiteral("language"), code, [this, code, done = std::move(done)](bool) {
         setLanguage(code);
-        const QString userId = storage().readString(QStringLiteral("vocaby_user_id"));
+        const QString userId = Session::userId();
         if (!userId.isEmpty())
             Users::changeLanguage(userId, code); // not awaited; a failure is not reported
         if (done)
